@@ -4,6 +4,7 @@
 // numerals and version numbers.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,8 @@ std::u16string HexToWideText(std::string_view text);
 // Decodes standard Base64 ('=' padding) into the same string; a length that is not a multiple
 // of 4, or any foreign character, leaves it empty.
 void Base64DecodeInPlace(std::string& text);
+// Standard Base64 with '=' padding, on one line.
+std::string Base64Encode(std::span<const uint8_t> bytes);
 
 // List letters: empty for n <= 0; else 'A' + (n - 1) mod 26 repeated (n - 1) div 26 + 1 times.
 std::string ListLetters(int n);

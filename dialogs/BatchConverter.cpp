@@ -12,6 +12,7 @@
 #include "base/Folders.h"
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
+#include "document/model/DocNames.h"
 #include "document/model/Document.h"
 #include "document/model/ListNumbering.h"
 #include "document/model/LoadState.h"
@@ -56,7 +57,7 @@ std::u16string Today() {
 
 bool ExportEbook(TDoc& doc, const fs::path& target) {
   TSaveDocAsEbook_Options options;
-  options.title = doc.properties.title.empty() ? target.stem().u16string() : doc.properties.title;
+  options.title = DocumentTitle(doc, target.stem().u16string());
   options.author = doc.properties.author.empty() ? GeneralOptions().userName : doc.properties.author;
   options.subject = doc.properties.subject;
   options.description = doc.properties.comments;

@@ -5,6 +5,7 @@
 
 #include "base/ProgramOptions.h"
 #include "base/TempFiles.h"
+#include "document/model/DocNames.h"
 #include "document/model/Document.h"
 #include "formats/epub/EbookExport.h"
 #include "platform/HookSlot.h"
@@ -118,7 +119,7 @@ TEbookFormModel::TEbookFormModel(TDoc &doc, fs::path epubPath, std::u16string us
   if (EbookMetadataStore().Find(Key(), record)) {
     options = DecodeEbookMetadata(record);
   } else {
-    options.title = doc.properties.title.empty() ? m_epubPath.stem().u16string() : doc.properties.title;
+    options.title = DocumentTitle(doc, m_epubPath.stem().u16string());
     options.author = doc.properties.author.empty() ? userName : doc.properties.author;
     options.subject = doc.properties.subject;
     options.description = doc.properties.comments;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
-#include <system_error>
 
 #include "base/Memory.h"
 #include "document/model/DocumentFiles.h"
@@ -17,7 +16,6 @@
 #include "formats/WriterFrame.h"
 #include "formats/ClipboardHtml.h"
 #include "platform/PngCodec.h"
-#include "platform/PrivateFiles.h"
 #include "platform/Utf.h"
 
 namespace {
@@ -86,8 +84,6 @@ std::vector<uint8_t> CopiedPicturePng(TShape& shape) {
   if (IsPictureMemoryHigh()) graphic.SetUnloaded(true);
   return png;
 }
-
-std::filesystem::path ClipTemporaryFolder() { return platform::PrivateTempFolder() / "CorClip"; }
 
 std::string_view ClipFormatMime(TClipboardFormat format) {
   using namespace platform;
@@ -180,16 +176,10 @@ std::vector<uint8_t> RenderClipboardFormat(TDoc& doc, const TCopyRequest& reques
       options.lineEnds = TLineEnds::Lf;
       break;
     case TClipboardFormat::Rtf: options.format = TDocFormat::Rtf; break;
-    case TClipboardFormat::Html: {
+    case TClipboardFormat::Html:
       options.format = TDocFormat::Html;
       options.flags |= sfHtml;
-      // The copy's pictures replace those of the last one.
-      const std::filesystem::path folder = ClipTemporaryFolder();
-      platform::RemoveTreeNoFollow(folder);
-      std::filesystem::create_directories(folder);
-      std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
       break;
-    }
     case TClipboardFormat::Picture: {
       TShape* shape = ShapeAt(doc, request.range.start);
       if (!shape && !doc.selectedShapes.empty()) shape = doc.selectedShapes.front();
@@ -227,8 +217,6 @@ std::u16string HyperlinkTargetsText(const std::vector<std::u16string>& hyperlink
   }
   return text;
 }
-
-TClipboardManager::TClipboardManager(std::filesystem::path clipFolder) : m_clipFolder(std::move(clipFolder)) {}
 
 void TClipboardManager::AttachDataObject(const platform::TClipboardSource* dragged) { m_dragged = dragged; }
 
@@ -373,18 +361,10 @@ std::string TClipboardManager::ReadSourceUrl() const {
 
 void TClipboardManager::CleanUpAtExit(uint32_t flagsDOff) {
   platform::TClipboardTarget& target = platform::ClipboardTarget();
-  bool emptied = false;
-  if ((flagsDOff & kFlagsDOffClearClipboardAtExit) && target.OwnsClipboard()) {
-    target.Empty();
-    emptied = true;
-  }
-  std::error_code error;
-  if (!std::filesystem::is_directory(std::filesystem::symlink_status(m_clipFolder, error))) return;
-  // HTML still on the clipboard refers to the pictures in the folder.
-  if (emptied || std::filesystem::is_empty(m_clipFolder, error)) platform::RemoveTreeNoFollow(m_clipFolder);
+  if ((flagsDOff & kFlagsDOffClearClipboardAtExit) && target.OwnsClipboard()) target.Empty();
 }
 
 TClipboardManager& ClipboardManager() {
-  static TClipboardManager manager(ClipTemporaryFolder());
+  static TClipboardManager manager;
   return manager;
 }

@@ -77,16 +77,11 @@ uint16_t CopySelection(TDoc& doc, const TCopyRequest& request);
 // A copied picture as PNG: its own bytes when it is one, else its rendering (metafiles through
 // the player); empty when it cannot be drawn.
 std::vector<uint8_t> CopiedPicturePng(TShape& shape);
-// "CorClip" in the private temporary folder.
-std::filesystem::path ClipTemporaryFolder();
 // The MIME type a format is written as.
 std::string_view ClipFormatMime(TClipboardFormat format);
 
 class TClipboardManager {
  public:
-  // clipFolder: the folder ("CorClip") where an HTML copy leaves its pictures.
-  explicit TClipboardManager(std::filesystem::path clipFolder);
-
   // A dragged object read instead of the clipboard between Open and Close; null: the clipboard.
   void AttachDataObject(const platform::TClipboardSource* dragged);
   bool DataObjectAttached() const { return m_dragged != nullptr; }
@@ -118,10 +113,8 @@ class TClipboardManager {
   // The address a browser noted in the offered HTML; empty when none.
   std::string ReadSourceUrl() const;
 
-  // Empties the clipboard when the program owns it and flagsDOff asks for it, then removes the
-  // clip folder when the clipboard was emptied or the folder is empty.
+  // Empties the clipboard when the program owns it and flagsDOff asks for it.
   void CleanUpAtExit(uint32_t flagsDOff);
-  const std::filesystem::path& ClipFolder() const { return m_clipFolder; }
 
  private:
   struct TListedFormat {
@@ -131,7 +124,6 @@ class TClipboardManager {
   const platform::TClipboardSource& Source() const;
   void ListFormats();
 
-  std::filesystem::path m_clipFolder;
   const platform::TClipboardSource* m_dragged = nullptr;
   std::vector<TListedFormat> m_available;
   bool m_open = false;

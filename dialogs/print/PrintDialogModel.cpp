@@ -152,9 +152,10 @@ bool TPrintDialogModel::EditPrinterDuplexSettings(const TDuplexWizardRunner& wiz
 }
 
 TPrintDialogModel::TOkResult TPrintDialogModel::Ok(const TDuplexWizardRunner& wizard, TPrintChoices& choices) {
-  // (a) The printer's two-sided settings, asked for the first time it prints two-sided.
+  // (a) The printer's two-sided settings, asked for the first time it prints two-sided. A file
+  // takes the sides in order, whatever the printer.
   TDuplexSettings duplex;
-  if (m_twoSided) {
+  if (m_twoSided && !printToFile) {
     if (!m_duplexList.Find(printer)) {
       ShowInfoFmtW(kNoDuplexSettingsMessage, platform::Utf8ToUtf16(printer));
       if (!EditPrinterDuplexSettings(wizard)) return TOkResult::KeepOpen;
@@ -179,7 +180,7 @@ TPrintDialogModel::TOkResult TPrintDialogModel::Ok(const TDuplexWizardRunner& wi
     }
   }
   // (c) Two-sided printing on a paper other than Letter or A4 needs the tray's paper.
-  if (m_twoSided && actualPaper == 0) {
+  if (m_twoSided && actualPaper == 0 && !printToFile) {
     const int code = GetPaperSizeCode(m_document.firstPageWidth, m_document.firstPageHeight);
     if (code != kPaperCodeLetter && code != kPaperCodeA4) {
       const int answer = ShowOptionalMessage(OptionalMessages[kOptMsgActualPaperSize].text, TMessageKind::Information,
@@ -215,6 +216,7 @@ TPrintDialogModel::TOkResult TPrintDialogModel::Ok(const TDuplexWizardRunner& wi
   choices.actualPaper = actualPaper;
   choices.printerName = printer;
   choices.duplex = duplex;
+  choices.toFile = printToFile;
   return TOkResult::Accepted;
 }
 

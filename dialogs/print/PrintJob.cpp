@@ -169,6 +169,10 @@ class TPrintRun {
     input.booklet = m_choices.booklet;
     input.bookletSize = m_choices.bookletSize;
     input.duplex = m_choices.duplex;
+    if (m_choices.toFile) {
+      input.duplex.kind = TPrinterKind::Duplex;
+      input.oneJob = true;
+    }
     const TPrintOrder order = PlanPrintOrder(input);
     if (order.refused) {
       ShowInfo(kLandscapeBookletMessage);

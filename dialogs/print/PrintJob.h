@@ -32,6 +32,9 @@ struct TPrintChoices {
   std::string printerName;
   TDuplexSettings duplex;
   bool printTo = false;  // the command line's print-to: no dialog, and the option bits are kept
+  // Print to file: one PDF holding every side in the order a two-sided job needs, as a duplex
+  // printer would take them; nobody handles paper, so nothing is asked about it.
+  bool toFile = false;
 };
 
 enum class TPrintOutcome : uint8_t { Printed, Cancelled, Refused, Failed };

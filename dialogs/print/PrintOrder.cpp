@@ -41,8 +41,12 @@ class TPlanner {
       for (int32_t copy = 0; copy < (in.collate ? copies : 1); ++copy) {
         if (copy > 0 && duplexPrinter && in.twoSided) {
           // Each collated copy is its own job, so the duplex unit never pairs two copies' pages.
-          Add(TPrintStepKind::EndJob);
-          Add(TPrintStepKind::StartJob);
+          if (in.oneJob) {
+            PadToWholeSheet();
+          } else {
+            Add(TPrintStepKind::EndJob);
+            Add(TPrintStepKind::StartJob);
+          }
         }
         for (int32_t j = 0; j < n; ++j) SlotTimes(j, in.collate ? 1 : copies);
       }
@@ -67,6 +71,13 @@ class TPlanner {
     for (int32_t i = 0; i < times; ++i) Slot(value);
   }
   int32_t Copies() const { return std::max(1, m_in.copies); }
+  // Empty slots up to the end of the sheet (both its sides) that a copy of the list ends on.
+  void PadToWholeSheet() {
+    const int32_t perSheet = 2 * std::max(1, m_in.pagesPerSide);
+    const int32_t used = m_in.listLength % perSheet;
+    if (used == 0) return;
+    for (int32_t i = used; i < perSheet; ++i) Slot(m_in.listLength);
+  }
   int32_t H() const { return m_in.duplex.paperHandling & 3; }
   bool Ask(int32_t pass, int32_t sheets) {
     Add(TPrintStepKind::AskTurnPaper, pass, sheets * std::max(1, m_in.copiesTyped));

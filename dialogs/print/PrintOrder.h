@@ -55,6 +55,9 @@ struct TPrintOrderInput {
   bool booklet = false;
   int32_t bookletSize = kBookletMax;
   TDuplexSettings duplex;
+  // Everything in one job (a file): collated copies on a duplex printer start on a sheet of
+  // their own through blank sides instead of jobs of their own.
+  bool oneJob = false;
 };
 
 enum class TPrintStepKind : uint8_t {

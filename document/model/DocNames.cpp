@@ -97,3 +97,9 @@ std::u16string SuggestNameFromText(const TDoc& doc, const std::u16string& defaul
   Clean(text, use);
   return (defaultPath.parent_path() / (text + extension)).u16string();
 }
+
+std::u16string DocumentTitle(const TDoc& doc, const std::u16string& defaultTitle) {
+  if (doc.webInfo.IsSet() && !doc.webInfo.title.empty()) return doc.webInfo.title;
+  if (!doc.properties.title.empty()) return doc.properties.title;
+  return SuggestNameFromText(doc, defaultTitle, TNameUse::Title);
+}

@@ -19,3 +19,6 @@ enum class TNameUse : uint8_t { FileName, Title };
 // name cannot hold made spaces): as a title, or as a file name in the default's folder with its
 // extension. The default when the main text has no words.
 std::u16string SuggestNameFromText(const TDoc& doc, const std::u16string& defaultName, TNameUse use);
+// The title a web page or a book made of the document carries: the one given at its last Save As
+// Web Page, else its title property, else its first sentence; the default when all are empty.
+std::u16string DocumentTitle(const TDoc& doc, const std::u16string& defaultTitle);

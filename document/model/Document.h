@@ -247,7 +247,7 @@ class TDoc {
   TSaveAsWebInfo webInfo;
   int64_t fileSize = 0;  // bytes, at opening or the last save
   THeaderFooterValues headerFooterValues;
-  uint8_t noteSeparators = 0;  // bit 0 footnote separator, bit 1 endnote separator
+  uint8_t noteSeparators = 3;  // bit 0 footnote separator line shown, bit 1 endnote separator line shown
   TDocLayoutState layoutState;
   int32_t defaultLanguage = 0;     // language id; the user's default language at first
   int32_t detachNesting = 0;       // range objects detached for an edit and not yet put back

@@ -79,20 +79,25 @@ int32_t TDocxTableWriter::WriteDocxTable(int32_t firstPar, TXML* container) {
     const TTextRange rowRange = RowRange(doc, par);
     TTableRow* row = RowProps(doc, par);
     const int32_t rowEnd = std::max(rowRange.end.paragraph, par);
-    if (row != nullptr && row->format.cellCount > 0) {
-      TWrittenRow written{row, rowRange};
-      SetTextPos(written.range.start, par, par == range.start.paragraph ? range.start.character : 0);
-      // The row-end paragraph holds only the row's mark.
-      const int32_t lastCellPar = std::min(rowEnd - 1, last);
-      SetTextPos(written.range.end, lastCellPar,
-                 lastCellPar == range.end.paragraph ? range.end.character : doc.Par(lastCellPar).CharCount());
-      if (lastCellPar >= par) rows.push_back(written);
+    // Cells without their row's format (a damaged file; without a row end they reach to the end
+    // of the story) end the table, and their paragraphs are written on their own: nothing of
+    // the text is left out.
+    if (row == nullptr || row->format.cellCount <= 0) {
+      if (rows.empty()) par = rowEnd + 1;
+      break;
     }
+    TWrittenRow written{row, rowRange};
+    SetTextPos(written.range.start, par, par == range.start.paragraph ? range.start.character : 0);
+    // The row-end paragraph holds only the row's mark.
+    const int32_t lastCellPar = std::min(rowEnd - 1, last);
+    SetTextPos(written.range.end, lastCellPar,
+               lastCellPar == range.end.paragraph ? range.end.character : doc.Par(lastCellPar).CharCount());
+    if (lastCellPar >= par) rows.push_back(written);
     par = rowEnd + 1;
   }
   if (rows.empty()) {
     // No row format to write: the paragraphs stand on their own.
-    for (int32_t p = firstPar; p < par; ++p)
+    for (int32_t p = firstPar; p < par && p <= last; ++p)
       m_body.WriteDocxParagraph(p, p == range.start.paragraph ? range.start.character : 0,
                                 p == range.end.paragraph ? range.end.character : -1, container);
     return par;

@@ -22,6 +22,7 @@
 #include "document/ops/TextInsertion.h"
 #include "formats/WriterFrame.h"
 #include "formats/epub/EbookCovers.h"
+#include "formats/epub/EbookStyles.h"
 #include "platform/ProcessStart.h"
 #include "platform/Utf.h"
 
@@ -104,8 +105,7 @@ void FitCoverToPage(TDoc &doc) {
   } else if (doc.StoryParCount(TStory::Main) > 0) {
     coverPar = 0;
     const TPar &first = doc.Par(0);
-    const TStyle *style = GetParStyle(first);
-    if (style && style->IsHeading() && doc.StoryParCount(TStory::Main) > 1) {
+    if (EbookParLevel(doc, 0) > 0 && doc.StoryParCount(TStory::Main) > 1) {
       int32_t i = 0;
       while (i < first.CharCount() && GetParChar(first, i) == scPageBreak) ++i;
       TCharProps props;

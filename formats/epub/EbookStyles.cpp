@@ -13,6 +13,7 @@
 #include "base/HtmlNames.h"
 #include "base/StyleSheet.h"
 #include "document/layout/ParSpacing.h"
+#include "document/model/CollapsedHeadings.h"
 #include "document/model/Document.h"
 #include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
@@ -81,7 +82,9 @@ std::string EbookLevelTag(int level) { return level <= 0 ? "p" : "h" + std::to_s
 
 int EbookParLevel(const TDoc &doc, int32_t par) {
   const TStyle *style = GetParStyle(doc.Par(par));
-  return style && style->IsHeading() ? style->BuiltInId : 0;
+  if (style && style->IsHeading()) return style->BuiltInId;
+  const int32_t outline = GetParProp(doc.Par(par).Format(), ppOutlineLevel);
+  return outline >= 0 && outline < kBodyTextLevel ? outline + 1 : 0;
 }
 
 std::string EbookEm(int32_t twips, int32_t halfPoints) {

@@ -34,7 +34,8 @@ struct TEbookListItemRecord {
 
 // "p" for level 0, "h1" to "h9" for the headings.
 std::string EbookLevelTag(int level);
-// The heading number of the paragraph's built-in heading style, else 0.
+// The paragraph's heading number, 1 to 9: that of its built-in heading style, else its outline
+// level plus 1 (headings of other programs' styles carry only their level); 0 for body text.
 int EbookParLevel(const TDoc &doc, int32_t par);
 
 // twips against a size in half points as em: "0", ".5em", "1.5em", "-.25em".

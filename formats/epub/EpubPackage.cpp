@@ -29,6 +29,7 @@
 #include "document/model/CaretAttributes.h"
 #include "formats/epub/EbookChapter.h"
 #include "formats/epub/EbookCovers.h"
+#include "formats/epub/EbookStyles.h"
 #include "formats/html/HtmlEscaping.h"
 #include "platform/FileIo.h"
 #include "platform/Utf.h"
@@ -69,10 +70,8 @@ bool IsPageBreakPar(const TPar &par) { return par.CharCount() == 2 && GetParChar
 
 int SmallestHeading(TDoc &doc) {
   int smallest = 10;
-  for (int32_t p = 0; p < doc.ParCount(); ++p) {
-    const TStyle *style = GetParStyle(doc.Par(p));
-    if (style && style->IsHeading()) smallest = std::min(smallest, static_cast<int>(style->BuiltInId));
-  }
+  for (int32_t p = 0; p < doc.ParCount(); ++p)
+    if (const int level = EbookParLevel(doc, p); level > 0) smallest = std::min(smallest, level);
   return smallest;
 }
 
@@ -528,8 +527,7 @@ int32_t TEpubState::FieldNumber(const TField *field) const {
 bool IsHiddenEbookPar(TDoc &doc, int32_t par) {
   const TPar &p = doc.Par(par);
   if (doc.StoryOfPar(par) == TStory::Main) {
-    const TStyle *style = GetParStyle(p);
-    if (style && style->IsHeading()) {
+    if (EbookParLevel(doc, par) > 0) {
       const int32_t first = GetParChar(p, 0) == scPageBreak ? 1 : 0;
       TCharProps props;
       CharPropsAt(p, first, props);
@@ -557,17 +555,13 @@ bool StartsEbookChapter(TDoc &doc, int32_t par) {
         return true;
     }
   }
-  if (par == doc.StoryLastPar(TStory::Main) && HasNotes(doc)) {
-    const TStyle *style = GetParStyle(p);
-    if (style && style->IsHeading()) return true;
-  }
+  if (par == doc.StoryLastPar(TStory::Main) && HasNotes(doc) && EbookParLevel(doc, par) > 0) return true;
   return false;
 }
 
 int EbookHeadingDepth(TDoc &doc, int32_t par, int smallestHeading) {
-  const TStyle *style = GetParStyle(doc.Par(par));
-  if (!style || !style->IsHeading()) return 9;
-  return style->BuiltInId - smallestHeading;
+  const int level = EbookParLevel(doc, par);
+  return level > 0 ? level - smallestHeading : 9;
 }
 
 std::u16string AuthorSortName(std::u16string_view author) {

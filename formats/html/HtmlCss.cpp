@@ -489,6 +489,17 @@ void AddDefault(const THtmlNode& element, int32_t property, std::u16string value
   out.push_back({property, std::move(value), &element});
 }
 
+// A table's border attribute, when present and not 0, draws a thin line around each of its cells.
+bool FramesItsCells(const THtmlNode* table) {
+  const std::u16string* border = table ? table->Attribute("border") : nullptr;
+  if (border == nullptr) return false;
+  const std::string text = Narrow(*border);
+  const char* start = text.c_str();
+  char* end = nullptr;
+  const long width = std::strtol(start, &end, 10);
+  return end == start || width > 0;  // border="" and border="border" frame the cells too
+}
+
 void GatherDefaults(const THtmlNode& element, std::vector<TCssDeclaration>& out) {
   const int32_t code = element.code;
   const auto add = [&](int32_t property, std::u16string value) { AddDefault(element, property, std::move(value), out); };
@@ -530,6 +541,7 @@ void GatherDefaults(const THtmlNode& element, std::vector<TCssDeclaration>& out)
   } else if (code == Td || code == Th) {
     add(cssVerticalAlign, u"middle");
     add(cssBorderWidth, u"3");
+    if (FramesItsCells(element.Ancestor(Table))) add(cssBorder, u"1px solid");
     if (code == Th) {
       add(cssFontWeight, u"bold");
       add(cssTextAlign, u"center");

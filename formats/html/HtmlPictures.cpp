@@ -7,6 +7,7 @@
 #include "base/ColorReduction.h"
 #include "base/FormatRecords.h"
 #include "base/FontManager.h"
+#include "base/TextFormat.h"
 #include "base/HtmlNames.h"
 #include "document/model/DocGraphic.h"
 #include "document/model/PictureMemory.h"
@@ -73,6 +74,12 @@ std::string FloatingStyle(const TShape &shape) {
   return style + ";margin:" + top + " " + right + " " + bottom + " " + left + "\"";
 }
 
+std::string PictureMimeType(std::u16string_view entry) {
+  if (entry.ends_with(u".jpg")) return "image/jpeg";
+  if (entry.ends_with(u".svg")) return "image/svg+xml";
+  return "image/png";
+}
+
 }  // namespace
 
 std::string HorizontalRuleMarkup(const TShape &rule) {
@@ -134,39 +141,37 @@ std::vector<uint8_t> DrawSymbolGlyph(const TCharProps &format, char16_t code) {
 }
 
 THtmlPictureWriter::THtmlPictureWriter(THtmlPictureTarget target)
-    : m_target(std::move(target)),
-      m_namer(m_target.pageFolder, m_target.picturesFolder,
-              m_target.clipboard ? platform::Utf8ToUtf16(std::to_string(platform::TickCount())) : std::u16string()) {}
+    : m_target(std::move(target)), m_namer(m_target.pageFolder, m_target.picturesFolder) {}
 
-void THtmlPictureWriter::WritePictureFile(const std::u16string &entry, const std::vector<uint8_t> &bytes) {
-  if (m_target.pageFolder.empty()) return;  // a page in memory: its pictures are the caller's
-  if (bytes.empty()) throw std::runtime_error("a picture of the page has no data");
-  const std::filesystem::path file = m_target.pageFolder / std::filesystem::path(entry);
-  std::filesystem::create_directories(file.parent_path());
-  platform::WriteFileAtomically(file, bytes.data(), bytes.size());
-}
-
-std::string THtmlPictureWriter::SourceAttribute(const std::u16string &entry) const {
-  if (!m_target.clipboard) return HtmlUrlAttribute(entry);
-  const std::filesystem::path file = m_target.pageFolder / std::filesystem::path(entry);
-  return "file://" + HtmlUrlAttribute(file.generic_u16string());
+std::string THtmlPictureWriter::PictureSource(const std::u16string &entry, const std::vector<uint8_t> &bytes) {
+  if (bytes.empty() && (m_target.clipboard || !m_target.pageFolder.empty()))
+    throw std::runtime_error("a picture of the page has no data");
+  // A copy carries its pictures inside: a file would outlive the copy or vanish before the
+  // paste, and programs pasting into web pages do not load local files.
+  if (m_target.clipboard) return "data:" + PictureMimeType(entry) + ";base64," + Base64Encode(bytes);
+  if (!m_target.pageFolder.empty()) {  // a page in memory: its pictures are the caller's
+    const std::filesystem::path file = m_target.pageFolder / std::filesystem::path(entry);
+    std::filesystem::create_directories(file.parent_path());
+    platform::WriteFileAtomically(file, bytes.data(), bytes.size());
+  }
+  return HtmlUrlAttribute(entry);
 }
 
 std::string THtmlPictureWriter::ShapeMarkup(TShape &shape, const THtmlShapePlace &place) {
   if (shape.IsHorizontalRule()) return HorizontalRuleMarkup(shape);
   TDocGraphic &graphic = shape.Graphic();
   const auto bullet = place.labelScale > 0 ? m_bullets.find(&shape) : m_bullets.end();
-  std::u16string entry;
+  std::string source;
   if (bullet != m_bullets.end()) {
-    entry = bullet->second;
+    source = bullet->second;
   } else {
-    entry = m_namer.NamePicture(platform::Utf8ToUtf16(PictureExtension(graphic.Kind())));
-    WritePictureFile(entry, graphic.Kind() == TGraphicKind::Metafile ? graphic.MakePngCopy() : graphic.FileBytes());
+    const std::u16string entry = m_namer.NamePicture(platform::Utf8ToUtf16(PictureExtension(graphic.Kind())));
+    source = PictureSource(entry, graphic.Kind() == TGraphicKind::Metafile ? graphic.MakePngCopy() : graphic.FileBytes());
     if (IsPictureMemoryHigh()) graphic.SetUnloaded(true);
-    if (place.labelScale > 0) m_bullets.emplace(&shape, entry);
+    if (place.labelScale > 0) m_bullets.emplace(&shape, source);
   }
 
-  std::string markup = "<img alt=\"\" src=\"" + SourceAttribute(entry) + "\"";
+  std::string markup = "<img alt=\"\" src=\"" + source + "\"";
   const TShapeProps &props = shape.Props();
   if (props.zoomToFitPage && place.fitInTableCell) return markup + " style=\"width:100%;max-height:100%\">";
   if (!shape.IsFloating()) {
@@ -193,8 +198,7 @@ std::string THtmlPictureWriter::SymbolGlyphMarkup(const TCharProps &format, char
     const std::u16string name =
         u"symbol" + platform::Utf8ToUtf16(std::to_string(int64_t{platform::TickCount()} + m_glyphCounter)) + u".png";
     const std::u16string entry = m_target.picturesFolder + name;
-    WritePictureFile(entry, DrawSymbolGlyph(key, code));
-    glyph = m_glyphs.insert(m_glyphs.end(), {key, code, entry});
+    glyph = m_glyphs.insert(m_glyphs.end(), {key, code, PictureSource(entry, DrawSymbolGlyph(key, code))});
   }
-  return "<img alt=\"\" src=\"" + SourceAttribute(glyph->fileName) + "\">";
+  return "<img alt=\"\" src=\"" + glyph->source + "\">";
 }

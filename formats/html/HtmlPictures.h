@@ -1,8 +1,8 @@
 #pragma once
 // The pictures of a web page: horizontal rules as "<hr>", pictures and shapes as files beside
 // the page ("Img" and six digits) with their "<img>", and characters of symbol fonts drawn into
-// small PNG glyphs that equal characters share. A picture that cannot be written throws, which
-// ends the write as failed.
+// small PNG glyphs that equal characters share. A clipboard copy carries its pictures as data:
+// addresses. A picture that cannot be written throws, which ends the write as failed.
 
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +19,7 @@ class TShape;
 struct THtmlPictureTarget {
   std::filesystem::path pageFolder;  // absolute; empty for a page in memory, whose pictures are named only
   std::u16string picturesFolder;     // relative to pageFolder, ending with "/", or empty
-  bool clipboard = false;            // sources are "file://" paths; names carry the tick count
+  bool clipboard = false;            // the pictures go inside the page as data: addresses
 };
 
 // How a picture sits in the page.
@@ -41,15 +41,16 @@ class THtmlPictureWriter {
   struct TSymbolGlyph {
     TCharProps format;
     char16_t code;
-    std::u16string fileName;  // the pictures folder and the name
+    std::string source;  // the src attribute's value
   };
-  void WritePictureFile(const std::u16string &entry, const std::vector<uint8_t> &bytes);
-  std::string SourceAttribute(const std::u16string &entry) const;
+  // Writes the picture under its entry (pictures folder and name) and gives the src attribute's
+  // value; a clipboard copy gives the picture itself as a data: address.
+  std::string PictureSource(const std::u16string &entry, const std::vector<uint8_t> &bytes);
 
   THtmlPictureTarget m_target;
   TWebPictureNamer m_namer;
   std::vector<TSymbolGlyph> m_glyphs;
-  std::map<const TShape *, std::u16string> m_bullets;  // a list's picture bullet is written once
+  std::map<const TShape *, std::string> m_bullets;  // a list's picture bullet is written once: its source
   int32_t m_glyphCounter = 0;
 };
 

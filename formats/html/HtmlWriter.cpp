@@ -27,7 +27,6 @@
 #include "formats/html/HtmlTables.h"
 #include "formats/html/HtmlPictures.h"
 #include "formats/html/WebPictureNames.h"
-#include "formats/ClipboardManager.h"
 
 namespace {
 
@@ -169,10 +168,7 @@ class TWebPageLayout {
 THtmlPictureTarget PictureTarget(const TDocWriteContext &context) {
   THtmlPictureTarget target;
   target.clipboard = context.selectionCopy;
-  if (target.clipboard) {
-    target.pageFolder = ClipTemporaryFolder();
-    return target;
-  }
+  if (target.clipboard) return target;
   const std::filesystem::path &page = context.options.fileName;
   if (page.empty()) return target;
   target.pageFolder = std::filesystem::absolute(page).parent_path();
@@ -207,7 +203,7 @@ void WriteHtmlPage(TDocWriteContext &context) {
   const THtmlPageDefaults defaults = FindDefaultHtmlFormats(doc, background);
   const THtmlPictureTarget pictureTarget = PictureTarget(context);
   // The background picture is the export's first picture.
-  TWebPictureNamer backgroundNamer(pictureTarget.pageFolder, pictureTarget.picturesFolder, {});
+  TWebPictureNamer backgroundNamer(pictureTarget.pageFolder, pictureTarget.picturesFolder);
   const std::string backgroundPicture = clipboard ? std::string() : BackgroundAttribute(pictureTarget, backgroundNamer);
   THtmlPictureWriter pictures(pictureTarget);
 

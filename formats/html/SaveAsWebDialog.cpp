@@ -84,10 +84,9 @@ TSaveAsWebDialog::TSaveAsWebDialog(TDoc &doc, fs::path pagePath) : m_doc(doc), m
     author = doc.webInfo.author;
     return;
   }
-  title = doc.properties.title;
+  title = DocumentTitle(doc, {});
   keywords = doc.properties.keywords;
   author = doc.properties.author;
-  if (title.empty()) title = SuggestNameFromText(doc, {}, TNameUse::Title);
 }
 
 std::u16string TSaveAsWebDialog::PictureText() const {

@@ -21,18 +21,15 @@ std::u16string WebPicturesFolder(const std::filesystem::path &pagePath) {
   return pagePath.stem().u16string() + u"_files/";
 }
 
-TWebPictureNamer::TWebPictureNamer(std::filesystem::path pageFolder, std::u16string picturesFolder,
-                                   std::u16string tickPrefix)
-    : m_pageFolder(std::move(pageFolder)),
-      m_picturesFolder(std::move(picturesFolder)),
-      m_tickPrefix(std::move(tickPrefix)) {}
+TWebPictureNamer::TWebPictureNamer(std::filesystem::path pageFolder, std::u16string picturesFolder)
+    : m_pageFolder(std::move(pageFolder)), m_picturesFolder(std::move(picturesFolder)) {}
 
 std::u16string TWebPictureNamer::NamePicture(std::u16string_view extension) {
   for (;;) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%.6d", m_counter++);
     std::u16string entry =
-        m_picturesFolder + u"Img" + m_tickPrefix + platform::Utf8ToUtf16(digits) + std::u16string(extension);
+        m_picturesFolder + u"Img" + platform::Utf8ToUtf16(digits) + std::u16string(extension);
     // A page in memory has no folder whose files could be in the way.
     std::error_code error;
     if (m_pageFolder.empty() || !std::filesystem::exists(m_pageFolder / std::filesystem::path(entry), error))

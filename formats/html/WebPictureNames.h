@@ -1,6 +1,6 @@
 #pragma once
-// The file names a web-page export gives its pictures ("Img" and six digits,
-// after a tick count in clipboard mode) and symbol glyphs ("symbol" and a
+// The file names a web-page export gives its pictures ("Img" and six digits)
+// and symbol glyphs ("symbol" and a
 // number, ".png"), and the removal of an earlier export's pictures from the
 // page's "_files" folder.
 
@@ -14,9 +14,8 @@ std::u16string WebPicturesFolder(const std::filesystem::path &pagePath);
 
 class TWebPictureNamer {
  public:
-  // picturesFolder is relative to pageFolder and ends with "/" (or is empty);
-  // tickPrefix is the clipboard copy's tick count, empty otherwise.
-  TWebPictureNamer(std::filesystem::path pageFolder, std::u16string picturesFolder, std::u16string tickPrefix);
+  // picturesFolder is relative to pageFolder and ends with "/" (or is empty).
+  TWebPictureNamer(std::filesystem::path pageFolder, std::u16string picturesFolder);
 
   // The next free entry (pictures folder and name) with the extension (".png",
   // ".jpg", ...); numbers whose file exists already are passed over.
@@ -25,7 +24,6 @@ class TWebPictureNamer {
  private:
   std::filesystem::path m_pageFolder;
   std::u16string m_picturesFolder;
-  std::u16string m_tickPrefix;
   int32_t m_counter = 1;
 };
 

@@ -64,7 +64,8 @@ class TPlainTextWriter {
     std::u16string units;
     const int32_t count = par.CharCount();
     const bool wholeParagraph = start == 0 && (end == count || end == count - 1);
-    if (wholeParagraph && m_toFile && HasListLabel(par)) {
+    // Labels go to the clipboard too: pasted text keeps its numbers as a saved file does.
+    if (wholeParagraph && HasListLabel(par)) {
       if (const TAutoList* list = ListOfPar(par)) {
         const int level = std::clamp<int>(par.listState.level, 0, kListLevelCount - 1);
         if (IsBulletNumberFormat(list->EffectiveLevel(level).numberFormat)) {

@@ -65,6 +65,8 @@ TEST(TextFormat, HexadecimalAndBase64) {
     std::string buffer = text;
     Base64DecodeInPlace(buffer);
     EXPECT_EQ(buffer, decoded) << text;
+    if (!decoded.empty() || text.empty())
+      EXPECT_EQ(Base64Encode(std::span(reinterpret_cast<const uint8_t*>(decoded.data()), decoded.size())), text) << decoded;
   }
 }
 

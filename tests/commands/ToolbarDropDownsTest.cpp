@@ -58,7 +58,7 @@ std::vector<std::string> Captions(const QMenu& menu) {
 void KeepInClipboardHistory(const std::string& text) {
   testsupport::TInstalledTestClipboard installed;
   installed.clipboard.items = {{platform::kMimeUnicodeText, std::vector<uint8_t>(text.begin(), text.end())}};
-  TClipboardManager manager(fs::temp_directory_path());
+  TClipboardManager manager;
   if (manager.Open(0)) {
     ClipHistory().AddHistoryItem(manager, 10, false);
     manager.Close();

@@ -55,7 +55,7 @@ TEST_F(EbookFormModel, MetadataComeBackForTheDocumentAndCarryToTheNextBook) {
   first->properties.author = u"Ann Author";
   {
     TEbookFormModel model(*first, testsupport::TempDir() / "first.epub", u"User", u"2026-12-16");
-    EXPECT_EQ(model.options.title, u"first") << "the file's name without extension";
+    EXPECT_EQ(model.options.title, u"Text") << "the title a web page of it carries";
     EXPECT_EQ(model.options.author, u"Ann Author");
     EXPECT_EQ(model.options.date, u"2026-12-16");
     model.options.publisher = u"Pub House";
@@ -79,7 +79,32 @@ TEST_F(EbookFormModel, MetadataComeBackForTheDocumentAndCarryToTheNextBook) {
   // A damaged record reads as far as it is whole.
   std::vector<uint8_t> record = EncodeEbookMetadata(again.options);
   record.resize(record.size() - 3);
-  EXPECT_EQ(DecodeEbookMetadata(record).title, u"first");
+  EXPECT_EQ(DecodeEbookMetadata(record).title, u"Text");
+}
+
+// The book is named as Save As Web Page names the page: the title given there, else the
+// document's title, else its first sentence; the file's name only when it has no words.
+TEST_F(EbookFormModel, TheTitleIsTheDocumentsOwn) {
+  struct TCase {
+    const char* name;
+    std::string body;
+    std::u16string titleProperty;
+    std::u16string webTitle;
+    std::u16string title;
+  };
+  const TCase cases[] = {
+      {"first sentence", "\\pard Annual report 2026. Sales rose.\\par", u"", u"", u"Annual report 2026"},
+      {"title property", "\\pard Some text.\\par", u"The Property", u"", u"The Property"},
+      {"web page title", "\\pard Some text.\\par", u"The Property", u"The Page", u"The Page"},
+      {"no words", "\\pard\\par", u"", u"", u"named"},
+  };
+  for (const TCase& c : cases) {
+    auto doc = Document(c.body, "/docs/named.rtf");
+    doc->properties.title = c.titleProperty;
+    if (!c.webTitle.empty()) doc->webInfo = {c.webTitle, u"", u""};
+    TEbookFormModel model(*doc, testsupport::TempDir() / "named.epub", u"User", u"2026-12-16");
+    EXPECT_EQ(model.options.title, c.title) << c.name;
+  }
 }
 
 TEST_F(EbookFormModel, Validation) {

@@ -53,7 +53,7 @@ class TOffer : public platform::TClipboardSource {
 // The offer on the clipboard for as long as this lives, the manager opened on it.
 class TOffered {
  public:
-  explicit TOffered(TOffer& offer) : m_previous(platform::SetClipboardSource(&offer)), m_manager(std::filesystem::temp_directory_path()) {
+  explicit TOffered(TOffer& offer) : m_previous(platform::SetClipboardSource(&offer)), m_manager() {
     EXPECT_TRUE(m_manager.Open(0));
   }
   ~TOffered() {

@@ -3,19 +3,28 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/TextFormat.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
+#include "document/model/DocumentFiles.h"
+#include "document/model/ParContent.h"
+#include "document/model/Paragraph.h"
 #include "formats/ClipboardManager.h"
+#include "formats/WriterFrame.h"
 #include "document/model/DocGraphic.h"
 #include "document/model/Shape.h"
 #include "platform/Bitmap.h"
+#include "platform/ClipboardHtmlHeader.h"
 #include "platform/PngCodec.h"
 #include "tests/support/ContentBuilder.h"
+#include "tests/support/InstalledLoader.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/TableBuilder.h"
 
@@ -90,7 +99,7 @@ class ClipboardManagerTest : public ::testing::Test {
 
   TFakeClipboard clipboard;
   TFakeTarget target;
-  TClipboardManager manager{ClipTemporaryFolder()};
+  TClipboardManager manager;
 
  private:
   platform::TClipboardSource* m_previousSource = nullptr;
@@ -332,37 +341,74 @@ TEST_F(ClipboardManagerTest, CopyPutsEveryRenderedFormatInOrder) {
   EXPECT_EQ(text(2), "http://a.example/\nb.doc#part");
 }
 
+// Copied text keeps the labels of numbered and bulleted paragraphs, as the saved text file does.
+TEST_F(ClipboardManagerTest, CopiedTextKeepsListLabelsAsTheTextFileDoes) {
+  const std::string page = "<ol><li>first<li>second</ol><ul><li>dot</ul><p>plain</p>";
+  std::string header = "Version:0.9\r\nStartHTML:0000000000\r\n";
+  const std::string offset = std::to_string(header.size());
+  header.replace(23 + 10 - offset.size(), offset.size(), offset);
+  const std::string html = header + page;
+  auto doc = CreateWindowlessDocument();
+  {
+    testsupport::TInstalledLoader loader;
+    TDocOpeningOptions options;
+    InitOpeningOptionsFromMemory(options, reinterpret_cast<const uint8_t*>(html.data()), static_cast<int32_t>(html.size()));
+    options.format = TDocFormat::Html;
+    ASSERT_TRUE(doc->Load(options));
+  }
+  const int32_t last = doc->StoryParCount(TStory::Main) - 1;
+  const TTextRange all = RangeOf(0, 0, last, doc->Par(last).CharCount());
+  TCopiedSelection words;
+  words.hasText = true;
+  {
+    const TCopying copying;
+    (void)CopySelection(*doc, {all, words, 0, true, 0, {}});
+  }
+  std::string copied;
+  for (const TClipboardItem& item : target.put)
+    if (item.mime == platform::kMimeUnicodeText) copied.assign(item.bytes.begin(), item.bytes.end());
+
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "clipboard-labels.txt";
+  TDocSavingOptions options;
+  options.fileName = path;
+  options.flags = sfCopy;
+  options.format = TDocFormat::PlainText;
+  options.encoding = TTextEncoding::Utf8;
+  options.lineEnds = TLineEnds::Lf;
+  options.range = all;
+  ASSERT_TRUE(WriteDocument(*doc, options).Ok());
+  std::ifstream in(path, std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(path);
+
+  EXPECT_NE(saved.find("1. first\n2. second\n* dot\nplain"), std::string::npos) << saved;
+  EXPECT_EQ(copied.substr(0, saved.size()), saved);
+}
+
 TEST_F(ClipboardManagerTest, CleanUpAtExit) {
   struct Case {
     const char* name;
     bool owns;
     uint32_t flagsDOff;
-    bool withFile;
     bool emptied;
-    bool folderStays;
   };
   const std::vector<Case> cases = {
-      {"owned and asked", true, kFlagsDOffClearClipboardAtExit, true, true, false},
-      {"not asked, pictures in use", true, 0, true, false, true},
-      {"not owned", false, kFlagsDOffClearClipboardAtExit, true, false, true},
-      {"empty folder goes", true, 0, false, false, false},
+      {"owned and asked", true, kFlagsDOffClearClipboardAtExit, true},
+      {"not asked", true, 0, false},
+      {"not owned", false, kFlagsDOffClearClipboardAtExit, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::filesystem::path folder = manager.ClipFolder();
-    std::filesystem::create_directories(folder);
-    if (c.withFile) std::ofstream(folder / "Img000001.png") << "png";
     target.owns = c.owns;
     target.emptied = false;
     manager.CleanUpAtExit(c.flagsDOff);
     EXPECT_EQ(target.emptied, c.emptied);
-    EXPECT_EQ(std::filesystem::exists(folder), c.folderStays);
-    std::filesystem::remove_all(folder);
   }
 }
 
-// A copied picture goes as PNG; the copy's HTML finds the picture in the clip folder.
-TEST_F(ClipboardManagerTest, CopiedPictureIsPngAndItsHtmlPointsIntoTheClipFolder) {
+// A copied picture goes as PNG; the copy's HTML carries it inside, so that it outlives the next
+// copy and pastes where local files are not loaded.
+TEST_F(ClipboardManagerTest, CopiedPictureIsPngAndItsHtmlCarriesIt) {
   auto doc = CreateWindowlessDocument();
   platform::TBitmap bitmap;
   ASSERT_TRUE(bitmap.SetSize(4, 4, platform::TPixelFormat::Bits24));
@@ -385,13 +431,40 @@ TEST_F(ClipboardManagerTest, CopiedPictureIsPngAndItsHtmlPointsIntoTheClipFolder
                                              platform::kMimeProgramWord}));
   EXPECT_EQ(target.put[2].bytes, png);
   const std::string html(target.put[0].bytes.begin(), target.put[0].bytes.end());
-  const std::string source = "src=\"file://" + ClipTemporaryFolder().generic_string() + "/Img";
+  const std::string source = "src=\"data:image/png;base64,";
   const size_t at = html.find(source);
   ASSERT_NE(at, std::string::npos) << html;
-  const size_t start = at + std::string_view("src=\"file://").size();
-  const std::string file = html.substr(start, html.find('"', start) - start);
-  EXPECT_TRUE(file.ends_with("000001.png")) << file;
-  EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file << "\n" << html;
+  const size_t start = at + source.size();
+  std::string carried = html.substr(start, html.find('"', start) - start);
+  Base64DecodeInPlace(carried);
+  EXPECT_EQ(std::vector<uint8_t>(carried.begin(), carried.end()), png);
+  EXPECT_EQ(html.find("file:"), std::string::npos) << html;
+
+  // The copy's HTML still shows its picture after a later copy, as pasting it back shows.
+  const std::vector<uint8_t> first = target.put[0].bytes;
+  (void)CopySelection(*doc, {RangeOf(0, 0, 0, 1), picture, 0, false, 0, {}});
+  clipboard.items = {{platform::kMimeHtml, first}};
+  ASSERT_TRUE(manager.Open(0));
+  // The system clipboard gives a page the header the reader expects.
+  const std::vector<uint8_t> offered = platform::WithHtmlClipboardHeader(manager.GetFormatData(TClipboardFormat::Html), {});
+  manager.Close();
+  auto pasted = CreateWindowlessDocument();
+  TDocOpeningOptions options;
+  InitOpeningOptionsFromMemory(options, offered.data(), static_cast<int32_t>(offered.size()));
+  options.format = TDocFormat::Html;
+  testsupport::TInstalledLoader loader;
+  ASSERT_TRUE(pasted->Load(options));
+  int pictures = 0;
+  for (int32_t i = 0; i < pasted->ParCount(); ++i) {
+    for (const TContentItem& item : TContentWalker(pasted->Par(i).Content().Data(), pasted->Par(i).Content().Length())) {
+      if (!item.isToken || item.token.tag != ttShape) continue;
+      TShape* pastedShape = ShapeHandles().Lookup(static_cast<THandle>(item.token.value));
+      ASSERT_NE(pastedShape, nullptr);
+      EXPECT_EQ(pastedShape->Graphic().FileBytes(), png);
+      ++pictures;
+    }
+  }
+  EXPECT_EQ(pictures, 1);
 }
 
 }  // namespace

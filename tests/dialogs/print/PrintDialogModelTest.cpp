@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "dialogs/print/PrintDialogModel.h"
 #include "platform/UserPrompt.h"
 #include "tests/support/ScopedOptions.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -143,6 +145,31 @@ TEST_F(PrintDialogModelTest, TwoSidedA5OnTheDocumentsPaperAsksForTheTraysPaper) 
   platform::TScriptedPrompts none;
   EXPECT_EQ(model.Ok(Wizard(false), choices), TPrintDialogModel::TOkResult::Accepted);
   EXPECT_TRUE(none.Asked().empty());
+}
+
+// A file takes a two-sided job or a booklet as it is: no printer's settings, no paper question.
+TEST_F(PrintDialogModelTest, PrintingToAFileAsksNothingAboutPaper) {
+  TPrintDialogDocument document;
+  document.pageCount = 6;
+  document.firstPageWidth = kA5Width;
+  document.firstPageHeight = kA5Height;
+  document.fileName = testsupport::TempDir() / "to-file" / "Leaflet.rtf";
+  for (const bool booklet : {false, true}) {
+    TPrintDialogModel model(document, {}, "");
+    ASSERT_TRUE(model.printToFile);
+    if (booklet) model.SetBooklet(true);
+    else model.SetTwoSided(true);
+    model.printFile = testsupport::TempDir() / "to-file-leaflet.pdf";
+    std::filesystem::remove(model.printFile);
+    TPrintChoices choices;
+    platform::TScriptedPrompts prompts;
+    EXPECT_EQ(model.Ok(Wizard(false), choices), TPrintDialogModel::TOkResult::Accepted) << booklet;
+    EXPECT_TRUE(prompts.Asked().empty()) << prompts.Asked().front().text;
+    EXPECT_EQ(wizardRuns, 0);
+    EXPECT_TRUE(choices.toFile);
+    EXPECT_TRUE(choices.twoSided);
+    EXPECT_EQ(choices.booklet, booklet);
+  }
 }
 
 TEST_F(PrintDialogModelTest, InvalidRangeKeepsTheDialogWithItsMessage) {

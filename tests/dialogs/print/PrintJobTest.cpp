@@ -356,6 +356,68 @@ class MarginQuestionTest : public PrintJobTest {
   }
 };
 
+// Turns the pages upright, so that two stand side by side on a booklet's sheet.
+void PortraitPages(TDoc& doc) {
+  for (TSection* section : doc.Sections()) {
+    TPageSettings& s = section->pageSettings;
+    std::swap(s.pageWidth, s.pageHeight);
+    s.textWidth = s.pageWidth - s.marginLeft - s.marginRight;
+  }
+}
+
+// Printing to a file: a manual two-sided job, collated copies and a booklet each make one PDF
+// holding the sides in the order the job needs, with nothing asked about paper.
+TEST_F(PrintJobTest, PrintingToAFileWritesOnePdfInTheJobsOrderAskingNothing) {
+  struct TCase {
+    const char* name;
+    int32_t pages;
+    bool booklet;
+    int32_t copies;
+    std::vector<size_t> sheets;
+  };
+  const TCase cases[] = {
+      {"manual two-sided", 5, false, 1, {5}},
+      // Each copy starts on a sheet of its own: a blank side after the third page.
+      {"collated copies", 3, false, 2, {7}},
+      {"booklet", 8, true, 1, {4}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShownPages shown;
+    shown.FillPages(c.pages);
+    if (c.booklet) PortraitPages(*shown.doc);
+    TFakeHost fileHost;
+    fileHost.choices.toFile = true;
+    fileHost.choices.twoSided = true;
+    fileHost.choices.booklet = c.booklet;
+    fileHost.choices.pagesPerSheetIndex = c.booklet ? 1 : 0;
+    fileHost.choices.copies = fileHost.choices.copiesTyped = c.copies;
+    fileHost.choices.collate = c.copies > 1;
+    platform::TScriptedPrompts prompts;
+    ASSERT_EQ(PrintDocument(*shown.doc, fileHost), TPrintOutcome::Printed);
+    EXPECT_TRUE(fileHost.prompts.empty());
+    EXPECT_TRUE(prompts.Asked().empty());
+    std::vector<size_t> sheets;
+    for (const platform::TRecordedJob& job : fileHost.recorder.Jobs()) sheets.push_back(job.sheets.size());
+    EXPECT_EQ(sheets, c.sheets);
+  }
+
+  // The file the user named is the only one written.
+  pages.FillPages(8);
+  PortraitPages(*pages.doc);
+  const std::filesystem::path pdf = testsupport::TempDir() / "booklet-to-file.pdf";
+  std::filesystem::remove(pdf);
+  std::filesystem::remove(platform::PdfJobPath(pdf, 1));
+  TPdfHost pdfHost(pdf);
+  pdfHost.choices.toFile = true;
+  pdfHost.choices.twoSided = true;
+  pdfHost.choices.booklet = true;
+  pdfHost.choices.pagesPerSheetIndex = 1;
+  ASSERT_EQ(PrintDocument(*pages.doc, pdfHost), TPrintOutcome::Printed);
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_FALSE(std::filesystem::exists(platform::PdfJobPath(pdf, 1))) << platform::PdfJobPath(pdf, 1);
+}
+
 TEST_F(MarginQuestionTest, NoPrintsAtFullScaleYesShrinksAboutTheCentre) {
   int leftmost[2] = {0, 0};
   const char* answers[2] = {"No", "Yes"};

@@ -85,6 +85,9 @@ TEST(PrintOrderTest, SlotSequencesAndJobs) {
   duplexCopies.copies = 3;
   duplexCopies.twoSided = true;
   duplexCopies.duplex.kind = TPrinterKind::Duplex;
+  // One job (a file): each copy starts on a sheet of its own after empty slots.
+  TPrintOrderInput duplexCopiesOneJob = duplexCopies;
+  duplexCopiesOneJob.oneJob = true;
   TPrintOrderInput booklet5;
   booklet5.listLength = 5;
   booklet5.pagesPerSide = 2;
@@ -98,6 +101,7 @@ TEST(PrintOrderTest, SlotSequencesAndJobs) {
       {"uncollated copies", plain, {0, 0, 1, 1, 2, 2}, 1},
       {"collated copies", collated, {0, 1, 2, 0, 1, 2}, 1},
       {"duplex printer, collated copies", duplexCopies, {0, 1, 2, 0, 1, 2, 0, 1, 2}, 3},
+      {"duplex printer, collated copies, one job", duplexCopiesOneJob, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2}, 1},
       {"manual, 5 pages, code 2", Manual(5, 2), {-100, 1, 3, -1, -101, 4, 2, 0}, 2},
       {"manual, 5 pages, code 0", Manual(5, 0), {-100, -1, 4, 2, 0, -101, 3, 1}, 2},
       {"manual, one page", Manual(1, 2), {0}, 1},

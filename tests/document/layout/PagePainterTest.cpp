@@ -193,16 +193,23 @@ TEST_F(PagePainterTest, NoteSeparatorOnlyWithItsSetting) {
                  {reference, text});
   Paginated();
   const int32_t length = doc.View().TwipsToPixelsX(2880);
-  for (const uint8_t separators : {0, 1}) {
-    doc.noteSeparators = separators;
+  // A new document shows the line on screen and prints it; the setting turns it off.
+  const uint8_t fresh = doc.noteSeparators;
+  struct TCase {
+    uint8_t separators;
+    bool printed;
+    int bars;
+  };
+  for (const TCase& c : {TCase{fresh, false, 1}, TCase{fresh, true, 1}, TCase{0, true, 0}, TCase{1, false, 1}}) {
+    doc.noteSeparators = c.separators;
     platform::TRecordingCanvas canvas;
-    PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, true}, 0, 0);
+    PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, c.printed}, 0, 0);
     int bars = 0;
     for (const std::string& fill : canvas.LinesOf("FillRect")) {
       int l = 0, t = 0, r = 0, b = 0;
       if (std::sscanf(fill.c_str(), "FillRect %d,%d,%d,%d", &l, &t, &r, &b) == 4 && r - l == length && b - t == 1) ++bars;
     }
-    EXPECT_EQ(bars, separators) << "separators " << int{separators};
+    EXPECT_EQ(bars, c.bars) << "separators " << int{c.separators} << " printed " << c.printed;
     EXPECT_NE(DrawnText(canvas).find('n'), std::string::npos);  // the note itself is painted
   }
 }

@@ -298,10 +298,11 @@ TEST(SectionOperations, NoteOptionsSeparatorAndProperties) {
   EXPECT_EQ(d.sections[1]->endnotes.placement, 3);
   EXPECT_TRUE(SameCharProps(doc.footnoteReferenceFormat, footnoteRef));
 
-  EXPECT_TRUE(PerformOperation(doc, TOperationKind::SetNoteSeparator, TNoteSeparatorArgs{.separator = 3}));
-  EXPECT_EQ(doc.noteSeparators, 3);
+  EXPECT_EQ(doc.noteSeparators, 3);  // both lines shown in a new document
+  EXPECT_TRUE(PerformOperation(doc, TOperationKind::SetNoteSeparator, TNoteSeparatorArgs{.separator = 1}));
+  EXPECT_EQ(doc.noteSeparators, 1);
   doc.History().Undo();
-  EXPECT_EQ(doc.noteSeparators, 0);
+  EXPECT_EQ(doc.noteSeparators, 3);
 
   doc.properties.autoProps.revisionNumber = 7;
   TDocProps props;

@@ -27,6 +27,7 @@
 #include "tests/formats/rtf/RtfLoad.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/ScopedOptions.h"
+#include "tests/support/TableBuilder.h"
 
 namespace {
 
@@ -137,6 +138,37 @@ TEST(DocxRoundTrip, ModelAndOwnValuesComeBackEqual) {
   back->Shapes().at(0)->Props().zoomToFitPage = false;
   const std::unique_ptr<TDoc> third = docxtest::LoadDocxBytes(docxtest::SaveDocx(*back), "round-trip-2.docx");
   EXPECT_EQ(DumpDocumentModel(*third), DumpDocumentModel(*back));
+}
+
+// A damaged file's cells whose row has no format, or no row end at all, still reach the file:
+// the table ends before them and they stand as paragraphs, with all that follows them.
+TEST(DocxRoundTrip, CellsWithoutTheirRowKeepTheirText) {
+  struct TCase {
+    const char* name;
+    bool formatlessRowBetween;
+  };
+  for (const TCase& c : {TCase{"cells at the end without a row end", false}, TCase{"a row without format between", true}}) {
+    auto doc = CreateWindowlessDocument();
+    {
+      TTableBuilder table(*doc);
+      table.Text(u"before").Grid("a|b", 2000);
+      if (c.formatlessRowBetween) {
+        TRowFormat none = MakeRowFormat(2, 2000);
+        none.cellCount = 0;
+        table.CellPar(u"lost one", true).CellPar(u"lost two", true).RowEnd(none).Grid("c|d", 2000);
+      } else {
+        table.CellPar(u"lost one", true).CellPar(u"lost two", true);
+      }
+      table.Text(u"after");
+    }
+    const std::unique_ptr<TDoc> back = docxtest::LoadDocxBytes(docxtest::SaveDocx(*doc), "formatless-row.docx");
+    std::string all;
+    for (const std::string& text : StoryTexts(*back, TStory::Main)) all += text + "/";
+    for (const char* word : {"before", "a", "b", "lost one", "lost two", "after"})
+      EXPECT_NE(all.find(word), std::string::npos) << c.name << ": " << word << " in " << all;
+    if (c.formatlessRowBetween) EXPECT_NE(all.find("d"), std::string::npos) << all;
+    EXPECT_LT(all.find("lost two"), all.find("after")) << all;
+  }
 }
 
 TEST(DocxRoundTrip, IdsRunOnAcrossPartsAndPicturesAreStoredOnce) {

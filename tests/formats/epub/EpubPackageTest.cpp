@@ -10,6 +10,7 @@
 #include "document/model/Document.h"
 #include "formats/epub/EpubPackage.h"
 #include "tests/formats/epub/EpubBook.h"
+#include "tests/formats/odt/OdtPackageLoad.h"
 #include "tests/support/FileSizeLimit.h"
 
 namespace {
@@ -72,6 +73,32 @@ TEST(EpubPackage, SubheadingsShareTheirHeadingsChapterWithNestedPoints) {
   // Two points inside the first: its closing tag comes after both.
   EXPECT_LT(ncx.find("001.html#ncx3"), ncx.rfind("</navPoint>\r\n  </navMap>"));
   EXPECT_EQ(Attributes(ncx, "meta", "content")[1], "2");  // dtb:depth
+}
+
+// Headings of an ODT file carry their outline level, under styles of their own or automatic
+// ones: they are the book's headings and table of contents as headings of the built-in styles are.
+TEST(EpubPackage, OdtOutlineHeadingsAreHeadings) {
+  testsupport::TInstalledLoader loader;
+  odttest::TOdtParts parts;
+  parts.styles = R"(<style:style style:name="Heading_20_1" style:display-name="Heading 1" style:family="paragraph")"
+                 R"( style:default-outline-level="1"/>)"
+                 R"(<style:style style:name="Heading_20_2" style:display-name="Heading 2" style:family="paragraph")"
+                 R"( style:default-outline-level="2"/>)";
+  parts.contentAutomatic = R"(<style:style style:name="P1" style:family="paragraph" style:parent-style-name="Heading_20_2"/>)";
+  parts.body = R"(<text:h text:style-name="Heading_20_1" text:outline-level="1">Chapter</text:h>)"
+               R"(<text:p>Text one.</text:p>)"
+               R"(<text:h text:style-name="P1" text:outline-level="2">Part</text:h>)"
+               R"(<text:p>Text two.</text:p>)";
+  const std::unique_ptr<TDoc> doc = odttest::LoadOdtParts(parts);
+  ASSERT_NE(doc, nullptr);
+  const fs::path path = testsupport::TempDir() / "outline.epub";
+  (void)WriteEpubPackage(*doc, Titled(u"Book"), TEbookExportSettings{}, path, kNoEbookLimit);
+  const TBook book = ReadBook(path);
+  ExpectSoundBook(book);
+  EXPECT_EQ(Texts(Ncx(book), "text"), (std::vector<std::string>{"Book", "Chapter", "Part"}));
+  const std::string chapter = book["Ops/001.html"];
+  EXPECT_NE(chapter.find("<h1"), std::string::npos) << chapter;
+  EXPECT_NE(chapter.find("<h2"), std::string::npos) << chapter;
 }
 
 TEST(EpubPackage, APageBreakParagraphIsHiddenAndStartsTheNextChapter) {

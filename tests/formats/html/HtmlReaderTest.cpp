@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +208,37 @@ TEST(HtmlReader, ColumnWidths) {
     EXPECT_EQ(row->format.cells[0].rightBoundary, 1500);
     EXPECT_EQ(row->format.cells[1].rightBoundary, 4500);
     EXPECT_EQ(row->format.cells[2].rightBoundary, 12240);  // the rest of the text area
+  }
+}
+
+// A table's border attribute frames every cell with a thin line unless the cell says otherwise.
+TEST(HtmlReader, TableBorderAttributeFramesTheCells) {
+  struct Case {
+    const char* page;
+    std::array<uint8_t, 4> styles;  // left, top, right, bottom of the first cell
+  };
+  constexpr uint8_t kNone = kBorderStyleNone;
+  constexpr uint8_t kLine = kBorderStyleSingle;
+  const Case cases[] = {
+      {"<table border=\"1\"><tr><td>a<td>b</table>", {kLine, kLine, kLine, kLine}},
+      {"<table border><tr><td>a<td>b</table>", {kLine, kLine, kLine, kLine}},
+      {"<table border=\"0\"><tr><td>a<td>b</table>", {kNone, kNone, kNone, kNone}},
+      {"<table><tr><td>a<td>b</table>", {kNone, kNone, kNone, kNone}},
+      {"<table border=2><tr><td style=\"border-top:none\">a<td>b</table>", {kLine, kNone, kLine, kLine}},
+  };
+  for (const Case& c : cases) {
+    TLoaded loaded = Load(ClipboardHtml(c.page));
+    ASSERT_TRUE(loaded.ok) << c.page;
+    const std::vector<TTableRow*> rows = Rows(*loaded.doc);
+    ASSERT_EQ(rows.size(), 1u) << c.page;
+    for (size_t cell = 0; cell < 2; ++cell) {
+      const TCellFormat& format = rows[0]->format.cells[cell];
+      for (size_t side = 0; side < 4; ++side) {
+        const uint8_t expected = cell == 0 ? c.styles[side] : c.styles[0];
+        EXPECT_EQ(format.borders[side].border.style, expected) << c.page << " cell " << cell << " side " << side;
+        if (expected == kLine) EXPECT_EQ(format.borders[side].border.width, 15) << c.page;
+      }
+    }
   }
 }
 

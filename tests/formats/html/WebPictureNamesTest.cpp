@@ -25,13 +25,13 @@ fs::path FreshFolder(const char *name) {
 TEST(WebPictureNames, NumbersFromOnePassingOverExistingFiles) {
   const fs::path folder = FreshFolder("names");
   Touch(folder / "Img000002.png");
-  TWebPictureNamer namer(folder, u"", u"");
+  TWebPictureNamer namer(folder, u"");
   EXPECT_EQ(namer.NamePicture(u".png"), u"Img000001.png");
   EXPECT_EQ(namer.NamePicture(u".png"), u"Img000003.png");
   EXPECT_EQ(namer.NamePicture(u".jpg"), u"Img000004.jpg");
 
-  TWebPictureNamer clip(folder, u"page_files/", u"12345");
-  EXPECT_EQ(clip.NamePicture(u".svg"), u"page_files/Img12345000001.svg");
+  TWebPictureNamer separate(folder, u"page_files/");
+  EXPECT_EQ(separate.NamePicture(u".svg"), u"page_files/Img000001.svg");
   EXPECT_EQ(WebPicturesFolder("/x/My page.htm"), u"My page_files/");
   fs::remove_all(folder);
 }

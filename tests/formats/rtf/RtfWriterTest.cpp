@@ -156,6 +156,10 @@ TEST(RtfWriter, FootnoteFollowsItsMark) {
   const std::string rtf = fixture.Body();
   EXPECT_NE(rtf.find("\\chftn{\\footnote\\pard\\plain"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find(" note\r\n}"), std::string::npos) << rtf;
+  // A new document's separator lines are on: the separator groups hold their marks.
+  const std::string all = fixture.WriteToMemory();
+  EXPECT_NE(all.find("{\\*\\ftnsep\\pard\\plain\\chftnsep"), std::string::npos) << all;
+  EXPECT_NE(all.find("{\\*\\ftnsepc\\pard\\plain\\chftnsepc"), std::string::npos) << all;
 }
 
 TEST(RtfWriter, FontTableEntriesPerCharset) {
