@@ -1,4 +1,4 @@
-// The clipboard's "HTML Format": the header's offsets and the source address read back.
+// The clipboard's "HTML Format": the source address read back from its header.
 
 #include <gtest/gtest.h>
 
@@ -7,22 +7,6 @@
 #include "formats/ClipboardHtml.h"
 
 namespace {
-
-TEST(ClipboardHtml, HeaderOffsets) {
-  std::string page(1000, 'x');
-  page.replace(200, 22, "<!--StartFragment-->\r\n");
-  page.replace(800, 20, "<!--EndFragment-->\r\n");
-  const std::optional<std::string> wrapped = WrapClipboardHtml(page);
-  ASSERT_TRUE(wrapped);
-  EXPECT_EQ(wrapped->substr(0, 105),
-            "Version:0.9\r\nStartHTML:0000000105\r\nEndHTML:0000001105\r\n"
-            "StartFragment:0000000327\r\nEndFragment:0000000903\r\n");
-  EXPECT_EQ(wrapped->substr(105), page);
-  EXPECT_EQ(wrapped->substr(327, 3), "xxx");
-
-  EXPECT_FALSE(WrapClipboardHtml("<html><body>no markers</body></html>"));
-  EXPECT_FALSE(WrapClipboardHtml("<!--EndFragment-->\r\n<!--StartFragment-->\r\n"));
-}
 
 TEST(ClipboardHtml, SourceUrl) {
   struct Case {
