@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 enum class TQueuedProgramKind {
   None,
@@ -17,6 +18,11 @@ struct TQueuedProgram {
   std::string parameters;      // a command-line text
   std::string expectedSha256;  // of a download, as its publisher states it
 };
+
+// Asked before a downloaded update or proofing module is queued: OK closes the program.
+constexpr std::string_view kMsgCloseForUpdate =
+    "Corvanta needs to be closed now for the update process to continue.\rThis will be done automatically after you "
+    "have pressed the OK button.";
 
 // The program queued for after the exit.
 TQueuedProgram& QueuedProgram();

@@ -16,14 +16,17 @@
 #include "base/FontManager.h"
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
+#include "commands/FileCommandHooks.h"
 #include "document/model/DocGraphic.h"
 #include "document/model/DocNames.h"
 #include "document/model/Document.h"
 #include "document/model/Shape.h"
+#include "document/ops/PictureShapeLoader.h"
 #include "formats/epub/EbookExport.h"
 #include "platform/DesktopLauncher.h"
 #include "platform/QtBitmap.h"
 #include "platform/SaveFileDialog.h"
+#include "platform/OpenFileDialog.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
 
@@ -197,14 +200,7 @@ void TEbookForm::ControlChange(QWidget *sender) {
     const int index = m_coverBox->currentIndex();
     if (index == static_cast<int>(m_model.Entries().size()) - 1) {
       m_coverBox->setCurrentIndex(m_model.Selected());
-      platform::TPrompt prompt;
-      prompt.kind = platform::TPromptKind::OpenFile;
-      prompt.caption = "Open Picture";
-      const platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
-      if (answer.choice != platform::kPromptEscape && !answer.value.empty()) {
-        m_model.AddPictureFile(fs::path(answer.value));
-        FillCovers();
-      }
+      LoadCoverFromFile();
     } else {
       m_model.Select(index);
     }
@@ -217,6 +213,19 @@ void TEbookForm::ControlChange(QWidget *sender) {
   loadSave.ebookFontSave = m_fontsBox->currentIndex();
   m_marginsButton->setEnabled(m_marginsBox->isChecked());
   m_exceptionsButton->setVisible(m_fontsBox->currentIndex() == 2);
+}
+
+void TEbookForm::LoadCoverFromFile() {
+  const std::optional<platform::TOpenFileChoice> choice = platform::AskOpenFileNames(OpenDialogRequest(TFileDialogKind::OpenPicture));
+  if (!choice || choice->paths.empty()) return;
+  RememberOpenDialogType(TFileDialogKind::OpenPicture, choice->typeIndex);
+  // Loaded once so that a file that is no picture is refused now, with its message, and not when
+  // the book is written.
+  TShape *picture = LoadPictureShape(m_model.Doc(), choice->paths.front(), kDetectPictureKind, 0);
+  if (picture == nullptr) return;
+  m_model.Doc().RemoveShape(picture);
+  m_model.AddPictureFile(choice->paths.front());
+  FillCovers();
 }
 
 void TEbookForm::TakeTexts() {

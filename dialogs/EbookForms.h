@@ -31,6 +31,8 @@ class TEbookForm : public TStdDlgForm {
   void TakeTexts();
   bool ShowFormError(TEbookFormError error);
   void FillCovers();
+  // "Load from file...": the main window's picture dialog; a picture file becomes an entry.
+  void LoadCoverFromFile();
 
   TEbookFormModel &m_model;
   std::array<QLineEdit *, 10> m_edits{};

@@ -4,12 +4,15 @@
 #include <utility>
 
 #include "base/ProgramOptions.h"
+#include "base/ShellServices.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
+#include "document/model/HeaderFooterEditing.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/SelectionFragments.h"
+#include "document/model/SelectionQueries.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/UndoNames.h"
 #include "editor/DocFormHooks.h"
@@ -91,6 +94,8 @@ bool GoToSelectionSlot(int slot) {
     if (DocFormHooks().setActiveDocument) DocFormHooks().setActiveDocument(&doc);
     DocShell().ActivateDocument(doc);
   }
+  // The marks lie in the document's text, which header and footer editing would keep dimmed.
+  if (EditedHeaderFooter(doc) != nullptr) LeaveHeaderFooterEditing(doc);
   const std::vector<TField*> marks = FastNavMarks(doc);
   TCompoundFragment& selection = doc.Selection();
   bool first = true;
@@ -109,5 +114,7 @@ bool GoToSelectionSlot(int slot) {
   selection.Normalize();
   doc.Layout().SelectionChanged(doc);
   doc.Layout().ScrollToCaret(doc, TScrollMode::Default);
+  ShellServices().InvalidateUserInterface();
+  doc.Layout().Paint(doc, nullptr);
   return true;
 }

@@ -33,7 +33,8 @@ std::optional<std::u16string> ShowThesaurusDialog(TSpellcheckManager& manager, c
   std::error_code error;
   if (path.empty() || (!ThesaurusLoaded(path) && !std::filesystem::exists(path, error))) {
     ProofingOfferQueue().Requeue(languageId);
-    ProofingOfferQueue().OfferProofingModuleDownload();
+    // A setup queued here runs when the program ends; nothing is offered again meanwhile.
+    (void)ProofingOfferQueue().OfferProofingModuleDownload();
     return std::nullopt;
   }
   const TThesData& data = LoadedThesaurus(path);

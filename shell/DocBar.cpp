@@ -14,9 +14,12 @@
 #include "base/ResourceMenus.h"
 #include "commands/Command.h"
 #include "commands/CommandMenus.h"
+#include "commands/DynamicMenus.h"
 #include "commands/EditCommands.h"
 #include "commands/FileCommands.h"
+#include "controls/CommandBar.h"
 #include "controls/CommandBarButton.h"
+#include "controls/CommandBarHooks.h"
 #include "controls/CommandBarMetrics.h"
 #include "controls/InterfaceColors.h"
 #include "controls/ToolbarImages.h"
@@ -55,6 +58,7 @@ constexpr int32_t kZoridaVuroCollectingImage = 1000000023;
 constexpr int32_t kCloseButtonSize = 12;
 constexpr int32_t kIconSize = 16;
 constexpr uint32_t kModifiedCaptionColor = 0x0000FF;  // red, 0x00BBGGRR
+constexpr char16_t kMoreCaption[] = u"More...";
 
 bool ViewFlag(uint32_t bit) { return (ViewOptions().flags & bit) != 0; }
 bool Sorted() { return ViewFlag(kFlagSortedButtons); }
@@ -151,6 +155,7 @@ TDocBar::TDocBar(QWidget* parent) : TCustomControl(parent) {
 
 TDocBar::~TDocBar() {
   if (QWidget* top = window(); top && top != this) platform::ui::KillTimer(top, kDocBarHoverTimer);
+  delete m_overflowBar.data();
 }
 
 // ---- Building and arranging
@@ -191,6 +196,11 @@ TDocBarInput TDocBar::ArrangeInput() const {
 }
 
 void TDocBar::Arrange(bool bringActiveIntoView) {
+  // An overflow bar is arranged by its embedded bar, with the buttons it has no room for.
+  if (m_owner != nullptr) {
+    InvalidateAll();
+    return;
+  }
   TDocBarInput in = ArrangeInput();
   in.bringActiveIntoView = bringActiveIntoView;
   m_arrangement = ArrangeDocBar(in);
@@ -211,7 +221,56 @@ void TDocBar::Arrange(bool bringActiveIntoView) {
     m_closeButton->hide();
     m_closeOwner = -1;
   }
+  ArrangeOverflow();
   InvalidateAll();
+}
+
+void TDocBar::ArrangeOverflow() {
+  auto* host = m_side == TDocBarSide::Band ? dynamic_cast<TCommandBar*>(parentWidget()) : nullptr;
+  TCommandBar* extension = host != nullptr ? host->ExtensionBar() : nullptr;
+  if (extension == nullptr || m_arrangement.overflow <= 0) {
+    if (m_overflowBar == nullptr) return;
+    m_overflowBar->hide();
+    m_overflowBar->m_buttons.clear();
+    m_overflowBar->m_arrangement = {};
+    // Everything fits: the extension window has nothing to show.
+    if (extension != nullptr) extension->resize(extension->width(), 0);
+    return;
+  }
+  if (m_overflowBar == nullptr) {
+    m_overflowBar = new TDocBar(extension);
+    m_overflowBar->m_owner = this;
+    m_overflowBar->SetSide(TDocBarSide::Band);
+  } else if (m_overflowBar->parentWidget() != extension) {
+    m_overflowBar->setParent(extension);
+  }
+  TDocBar& overflow = *m_overflowBar;
+  overflow.m_buttons = m_buttons;
+  overflow.m_active = m_active;
+  const TCommandBarMetrics& bar = CommandBarMetrics();
+  const QScreen* screen = this->screen();
+  TDocBarOverflowInput in;
+  in.count = ButtonCount();
+  in.start = m_arrangement.visible;
+  in.perLine = m_arrangement.perLine;
+  in.width = width();
+  in.sideBand = CommandBarHooks().BandPosition() != 0;
+  in.monitorWidth = screen ? screen->geometry().width() : 1024;
+  in.monitorHeight = screen ? screen->geometry().height() : 768;
+  in.bandButtonSize = bar.ButtonSize;
+  in.bandGap = bar.ButtonGap;
+  overflow.m_arrangement = ArrangeDocBarOverflow(in);
+  if (overflow.m_closeOwner >= 0 && overflow.ButtonRect(overflow.m_closeOwner).IsEmpty()) overflow.ShowCloseButton(-1);
+  const int overflowWidth = overflow.m_arrangement.buttonLength * overflow.m_arrangement.perLine;
+  const int overflowHeight = overflow.m_arrangement.thickness;
+  const int inset = x();
+  extension->resize(std::max(extension->width(), overflowWidth + 2 * inset), overflowHeight + inset);
+  overflow.setGeometry(inset, 0, overflowWidth, overflowHeight);
+  overflow.show();
+  overflow.InvalidateAll();
+  // An open extension window follows the bar's new size.
+  if (host->ExtensionShown() && host->ExtensionForm() != nullptr)
+    host->ExtensionForm()->resize(std::max(host->ExtensionForm()->width(), extension->width()), extension->height());
 }
 
 int TDocBar::IndexOfDoc(const TDoc* doc) const {
@@ -300,6 +359,7 @@ void TDocBar::ShowCloseButton(int index) {
 }
 
 void TDocBar::HideCloseButton() {
+  if (m_overflowBar != nullptr) m_overflowBar->HideCloseButton();
   if (m_closeOwner < 0) return;
   const QPoint mouse = mapFromGlobal(QCursor::pos());
   if (ButtonRect(m_closeOwner).Contains({mouse.x(), mouse.y()}) && underMouse()) return;
@@ -374,6 +434,7 @@ void TDocBar::mousePressEvent(QMouseEvent* event) {
   }
   m_pressed = ButtonAt(point);
   m_pressPoint = point;
+  m_morePressed = m_pressed < 0 && m_arrangement.more.Contains(point);
   if (m_pressed >= 0) ShowCloseButton(-1);
 }
 
@@ -410,6 +471,8 @@ void TDocBar::mouseReleaseEvent(QMouseEvent* event) {
   }
   const int pressed = std::exchange(m_pressed, -1);
   if (pressed >= 0 && ButtonAt(point) == pressed) ButtonClick(pressed, event->modifiers());
+  // "More...": the list of every open document.
+  if (std::exchange(m_morePressed, false) && m_arrangement.more.Contains(point)) ExecuteCommand(kCmdActivateOtherDocument);
 }
 
 void TDocBar::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -511,7 +574,7 @@ void TDocBar::EndDrag(platform::TPoint point) {
   m_buttons.erase(m_buttons.begin() + from);
   m_buttons.insert(m_buttons.begin() + target, moved);
   m_active = IndexOfDoc(ActiveDocument());
-  if (m_side == TDocBarSide::Band) RequestRebuild();
+  if (m_side == TDocBarSide::Band) (m_owner != nullptr ? m_owner : this)->RequestRebuild();
   else Arrange(false);
   ProgramStateFlags |= kStateRebuildWindowList;
   UpdateUserInterface();
@@ -667,6 +730,19 @@ void TDocBar::PaintButton(platform::TCanvas& canvas, int index) {
   }
 }
 
+void TDocBar::PaintMoreButton(platform::TCanvas& canvas) {
+  const TRect& rect = m_arrangement.more;
+  if (rect.IsEmpty()) return;
+  const TInterfaceColors& colors = InterfaceColors();
+  canvas.FillRect(rect, colors.barBackground);
+  canvas.SetFont(BarFont(colors.text));
+  canvas.SetTextBackground(false, 0);
+  // A button without a document centres its caption.
+  const platform::TTextExtent extent = canvas.TextExtent(kMoreCaption);
+  canvas.TextOut(rect.left + (rect.Width() - extent.width) / 2, rect.top + (rect.Height() - extent.height) / 2, kMoreCaption);
+  canvas.FrameRect(rect, colors.grayText);
+}
+
 void TDocBar::PaintWindow(platform::TCanvas& canvas, const platform::TRegion& /*updateRegion*/) {
   const TInterfaceColors& colors = InterfaceColors();
   const TDocBarMetrics& m = DocBarMetrics();
@@ -679,6 +755,7 @@ void TDocBar::PaintWindow(platform::TCanvas& canvas, const platform::TRegion& /*
     if (m_side == TDocBarSide::Right) canvas.FillRect({0, 0, m.frame, all.bottom}, border);
   }
   for (int i = 0; i < ButtonCount(); ++i) PaintButton(canvas, i);
+  PaintMoreButton(canvas);
   if (!m_marker.IsEmpty()) canvas.InvertRect(m_marker);
   if (PersonalizeHighlight) PaintPersonalizeHighlight(*this, *this, canvas);
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include "platform/Bitmap.h"
 #include "platform/ui/CustomControl.h"
 #include "shell/DocBarLayout.h"
@@ -61,6 +63,15 @@ class TDocBar final : public platform::ui::TCustomControl {
   TDocBarSide Side() const { return m_side; }
   // The extent across of a bar on the side, for the frame's layout: height across, width on a side.
   static int32_t Thickness(TDocBarSide side);
+
+  // ---- Inside the tool band: the documents the bar has no room for go to the overflow bar, a
+  // second bar in the extension window of the band's "Document Bar" bar; a "More..." button below
+  // its rows lists every document when even it has no room for the rest.
+  // Null until the bar first overflows.
+  TDocBar* OverflowBar() const { return m_overflowBar; }
+  bool IsOverflowBar() const { return m_owner != nullptr; }
+  // The "More..." button's place; empty while it is not shown.
+  platform::TRect MoreButtonRect() const { return m_arrangement.more; }
 
   // ---- What tests and the frame read back.
   int ButtonCount() const { return static_cast<int>(m_buttons.size()); }
@@ -112,7 +123,9 @@ class TDocBar final : public platform::ui::TCustomControl {
   void SetRows(int32_t rows);
   void DropHoverOver(const TDoc* doc);
   void DropHoverTimer();
+  void ArrangeOverflow();
   void PaintButton(platform::TCanvas& canvas, int index);
+  void PaintMoreButton(platform::TCanvas& canvas);
   void DrawButtonFace(platform::TCanvas& canvas, const TDocBarButton& button, const platform::TRect& rect, bool active);
   const platform::TBitmap& IconOf(const TDocBarButton& button);
   std::u16string FittedCaption(platform::TCanvas& canvas, const std::u16string& text, int32_t width) const;
@@ -140,4 +153,8 @@ class TDocBar final : public platform::ui::TCustomControl {
   const TDoc* m_dropHover = nullptr;
   bool m_refusedDrop = false;
   QMenu* m_menu = nullptr;
+  // An overflow bar's embedded bar, which arranges it.
+  TDocBar* m_owner = nullptr;
+  QPointer<TDocBar> m_overflowBar;
+  bool m_morePressed = false;
 };

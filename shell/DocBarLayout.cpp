@@ -193,6 +193,38 @@ TDocBarArrangement ArrangeDocBar(const TDocBarInput& in) {
   return out;
 }
 
+TDocBarArrangement ArrangeDocBarOverflow(const TDocBarOverflowInput& in) {
+  TDocBarArrangement out;
+  out.mode = TDocBarMode::Embedded;
+  out.first = std::clamp(in.start, 0, std::max(0, in.count));
+  out.buttons.assign(static_cast<size_t>(std::max(0, in.count)), TRect{});
+  const int32_t left = in.count - out.first;
+  if (left <= 0) return out;
+  const int32_t pitch = in.bandButtonSize + in.bandGap;
+  int32_t perLine = std::max(1, in.perLine);
+  int32_t width = in.width;
+  if (in.sideBand && left >= 2 * in.start && width < in.monitorWidth / 3) {
+    perLine *= 2;
+    width *= 2;
+  }
+  const int32_t maxRows = std::max(1, std::min(15, in.monitorHeight / 2 / std::max(1, pitch)));
+  out.perLine = perLine;
+  out.lines = std::min(maxRows, CeilDiv(left, perLine));
+  out.visible = std::min(left, out.lines * perLine);
+  out.buttonLength = std::max(1, width / perLine);
+  for (int32_t j = 0; j < out.visible; ++j) {
+    out.buttons[static_cast<size_t>(out.first + j)] = platform::BoundsRect(
+        (j % perLine) * out.buttonLength, in.bandGap + (j / perLine) * pitch, out.buttonLength, in.bandButtonSize);
+  }
+  int32_t height = in.bandGap + out.lines * pitch;
+  if (out.first + out.visible < in.count) {
+    out.more = platform::BoundsRect(0, height, out.buttonLength * perLine, in.bandButtonSize);
+    height += pitch;
+  }
+  out.thickness = height;
+  return out;
+}
+
 int32_t ScrollDocBar(const TDocBarArrangement& arrangement, int32_t count, int tag) {
   const int32_t page = arrangement.mode == TDocBarMode::List ? arrangement.visible : arrangement.perLine * arrangement.lines;
   const int32_t step = std::max(1, page - 1);

@@ -61,6 +61,8 @@ struct TDocBarArrangement {
   int32_t buttonLength = 0;  // width across, height on a side
   // In the tool band: the documents from `visible` on go to the overflow bar.
   int32_t overflow = 0;
+  // On the overflow bar, when documents remain beyond it: the "More..." button below its rows.
+  platform::TRect more;
 };
 
 TDocBarMode DocBarModeOf(TDocBarSide side, bool listMode);
@@ -69,6 +71,24 @@ TDocBarSide DocBarSideOfPosition(int position);
 // The bar's height across the top or bottom, or an upright side bar's width, for the rows.
 int32_t DocBarThickness(int32_t rows);
 TDocBarArrangement ArrangeDocBar(const TDocBarInput& in);
+
+// The tool band's overflow bar, in the extension window of the band's "Document Bar" bar.
+struct TDocBarOverflowInput {
+  int32_t count = 0;
+  int32_t start = 0;    // the first document it shows: the embedded bar's visible count
+  int32_t perLine = 1;  // as on the embedded bar
+  int32_t width = 0;    // the embedded bar's
+  bool sideBand = false;
+  int32_t monitorWidth = 0;
+  int32_t monitorHeight = 0;
+  int32_t bandButtonSize = 30;
+  int32_t bandGap = 2;
+};
+// The documents from `start` on in rows of `perLine` (on a side band, with at least twice as many
+// left as the bar shows and room on the monitor, twice as many in twice the width), at most 15
+// rows and half the monitor's height; a "More..." button below them when documents remain. The
+// thickness is the bar's height, its width in `buttonLength` times `perLine`.
+TDocBarArrangement ArrangeDocBarOverflow(const TDocBarOverflowInput& in);
 // The first visible button after a click of a scroll button (tag -1 back, +1 forward): a page
 // less one button.
 int32_t ScrollDocBar(const TDocBarArrangement& arrangement, int32_t count, int tag);

@@ -29,8 +29,11 @@
 #include "formats/SavingCommands.h"
 #include "platform/TickClock.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Capture.h"
+#include "platform/ui/Popups.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/WindowTimers.h"
+#include "proofing/ProofingModules.h"
 #include "proofing/SpellcheckManager.h"
 #include "shell/DocDispatcher.h"
 #include "shell/LiveStatistics.h"
@@ -228,6 +231,14 @@ void TIdleWork::RunHousekeeping() {
     m_host.SaveSettingsPeriodically();
   }
   if (TStatusBar* bar = VisibleStatusBar(m_host)) bar->RepeatZoomButton();
+  RunProofingOffer();
+}
+
+void TIdleWork::RunProofingOffer() {
+  if (!ProofingOfferQueue().HasPendingOffer() || !IsIdleFor(kRoundsIdleMs) || !m_host.IsMainWindowEnabled() ||
+      platform::ui::IsCaptureHeld() || platform::ui::IsMenuOpen())
+    return;
+  if (ProofingOfferQueue().OfferProofingModuleDownload()) m_host.QuitProgram();
 }
 
 void TIdleWork::RunBackupRound() {

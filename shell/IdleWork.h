@@ -77,6 +77,8 @@ class TIdleWorkHost {
   virtual void UpdateHoverPreviewButton() = 0;
   // The two documents shown side by side; empty when none are.
   virtual std::vector<TDoc*> SideBySideDocuments() const = 0;
+  // Closes the main window, which ends the program and runs what was queued to run after it.
+  virtual void QuitProgram() = 0;
 };
 
 // A host without a window: no bars, nothing selected, nothing written; what tests derive from.
@@ -97,6 +99,7 @@ class TNullIdleWorkHost : public TIdleWorkHost {
   void RunDocumentBarIdleWork() override {}
   void UpdateHoverPreviewButton() override {}
   std::vector<TDoc*> SideBySideDocuments() const override { return {}; }
+  void QuitProgram() override {}
 };
 
 class TIdleWork {
@@ -121,6 +124,8 @@ class TIdleWork {
   void RunHousekeeping();
   void RunBackupRound();
   void RunSafeCopyRound();
+  // The offer of the proofing modules that languages in use lack, once the user is idle.
+  void RunProofingOffer();
   // Live statistics and the writing target; true when a counting slice ran.
   bool RunStatistics();
   // The active document's search for the instances of its selected text scans on.

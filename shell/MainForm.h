@@ -129,7 +129,7 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   // The close query asked after every document window agreed; false keeps the window open.
   bool FormCloseQuery();
   // The Exit command: asks the window to close; when refused, the queued program is dropped.
-  void QuitProgram();
+  void QuitProgram() override;
   bool Closing() const { return m_closing; }
 
   // ---- Captions.

@@ -76,6 +76,7 @@
 #include "shell/OptionsHolder.h"
 #include "shell/PersonalizeCommands.h"
 #include "shell/PostUpdateCopy.h"
+#include "shell/ProofingDownloads.h"
 #include "shell/ProgramDocShell.h"
 #include "shell/RecentLists.h"
 #include "shell/SideBySide.h"
@@ -208,6 +209,7 @@ TProgramWiring::TProgramWiring(std::vector<std::string> arguments) : m_services(
   InstallAutoCorrectMethods();
   InstallAutocorrectWindow();
   InstallProofingForms();
+  InstallProofingDownloads();
   InstallMessageViewer();
   InstallDocFormFactory();
   SetDocShellHooks(&m_services->docShell);

@@ -137,6 +137,7 @@ bool TUpdateCheck::QueueInstaller() {
     return false;
   }
   if (ShowMessageBox(kMsgCloseForUpdate, TMessageKind::Information, kMbOk | kMbCancel) != kResultOk) return false;
-  QueueDownloadedProgram(installer, "\"-d " + ProgramFolder.string() + "\"", expected);
+  // "-d" is followed directly by the folder, as the installer reads it.
+  QueueDownloadedProgram(installer, "\"-d" + ProgramFolder.string() + "\"", expected);
   return true;
 }

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/ProgramRestart.h"
 #include "base/UpdateDescription.h"
 #include "shell/VendorSite.h"
 
@@ -31,9 +32,6 @@ constexpr std::string_view kMsgBetaAvailable =
     "for download.\r\rWould you like to visit the Betatesting page of the Corvanta site for information on this new "
     "beta version?";
 constexpr std::string_view kMsgAbortUpdating = "Do you really want to abort updating Corvanta?";
-constexpr std::string_view kMsgCloseForUpdate =
-    "Corvanta needs to be closed now for the update process to continue.\rThis will be done automatically after you "
-    "have pressed the OK button.";
 constexpr std::string_view kMsgNoUpdateServer = "This copy of Corvanta has no update server to check.";
 constexpr std::string_view kMsgUpdateUnverified =
     "The downloaded update does not match the checksum its description gives. It was deleted and will not be "

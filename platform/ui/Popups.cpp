@@ -119,4 +119,6 @@ bool CloseOpenMenus() {
   return closed;
 }
 
+bool IsMenuOpen() { return QApplication::activePopupWidget() != nullptr; }
+
 }  // namespace platform::ui

@@ -37,5 +37,7 @@ bool IsScreenLineShown();
 
 // Closes every open menu of the program (the innermost first); true when one was open.
 bool CloseOpenMenus();
+// A menu (or another pop-up that holds the input) is open.
+bool IsMenuOpen();
 
 }  // namespace platform::ui

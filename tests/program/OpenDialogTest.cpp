@@ -22,6 +22,7 @@
 #include "document/model/Document.h"
 #include "platform/UserPrompt.h"
 #include "shell/ExFileDialog.h"
+#include "tests/program/QuestionsNoted.h"
 #include "tests/program/ShownProgramFixture.h"
 #include "tests/program/WordFile.h"
 #include "tests/support/TestSupport.h"
@@ -32,26 +33,7 @@ namespace {
 
 constexpr int32_t kCommandInsertPicture = 3600;
 
-// The file dialogs show as the user sees them; any other question is noted and answered with Esc.
-class TQuestionsNoted final : public platform::TPromptHandler {
- public:
-  TQuestionsNoted() : m_previous(platform::SetPromptHandler(this)) {}
-  ~TQuestionsNoted() override { platform::SetPromptHandler(m_previous); }
-  TQuestionsNoted(const TQuestionsNoted&) = delete;
-  TQuestionsNoted& operator=(const TQuestionsNoted&) = delete;
-
-  platform::TPromptAnswer Answer(const platform::TPrompt& prompt,
-                                 const std::function<platform::TPromptAnswer()>& interactive) override {
-    if (prompt.kind == platform::TPromptKind::OpenFile) return interactive();
-    asked.push_back(prompt.text);
-    return {};
-  }
-
-  std::vector<std::string> asked;
-
- private:
-  platform::TPromptHandler* m_previous;
-};
+using testsupport::TQuestionsNoted;
 
 // What the user saw and did in one run of an open dialog.
 struct TDialogRun {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "document/ops/FormatPalette.h"
+#include "proofing/ProofingModules.h"
 #include "shell/DocDispatcher.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
@@ -22,6 +23,8 @@ class TProgramFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ProgramWiring();
+    // As at a start: no language waits for the offer of its proofing module.
+    ProofingOfferQueue() = TProofingOfferQueue();
     mainWindow = std::make_unique<TMainForm>();
     dispatcher = std::make_unique<TDocDispatcher>();
     ProgramWiring().ConnectMainWindow(*mainWindow, *dispatcher);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/HookRegistry.h"
+#include "platform/OpenFileDialog.h"
+#include "platform/SaveFileDialog.h"
 #include "tests/program/ProgramFixture.h"
 
 namespace {
@@ -24,6 +26,16 @@ std::string Joined(const std::vector<std::string>& names) {
 TEST_F(TProgramFixture, NoRequiredHookIsLeftAtItsDefault) {
   const std::vector<std::string> left = hooks::RequiredHooksLeftAtDefault();
   EXPECT_TRUE(left.empty()) << "left at their defaults by the program's wiring:" << Joined(left);
+}
+
+TEST_F(TProgramFixture, TheProgramsOwnFileDialogsAreInstalled) {
+  // Without them every open and save dialog would be Qt's bare one: no preview, no folder history.
+  const platform::TOpenDialogRunner open = platform::SetOpenDialogRunner({});
+  const platform::TSaveDialogRunner save = platform::SetSaveDialogRunner({});
+  EXPECT_TRUE(open) << "the open dialogs";
+  EXPECT_TRUE(save) << "the save dialogs";
+  platform::SetOpenDialogRunner(open);
+  platform::SetSaveDialogRunner(save);
 }
 
 TEST(HookRegistry, NamesAnEmptyRequiredFunctionUntilItIsFilledAndForgetsItWhenItEnds) {

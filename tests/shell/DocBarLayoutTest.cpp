@@ -136,6 +136,51 @@ TEST(DocBarLayoutTest, EmbeddedBarFillsItsRowsAndLeavesTheRestToTheOverflowBar) 
   EXPECT_EQ(ArrangeDocBar(in).overflow, 0);
 }
 
+TEST(DocBarLayoutTest, TheOverflowBarTakesTheRestInRowsAndShowsMoreWhenSomeRemain) {
+  struct TCase {
+    const char* name;
+    int32_t count, start, perLine, width;
+    bool sideBand;
+    int32_t monitorHeight;
+    int32_t perLineOut, lines, visible;
+    bool more;
+  };
+  // Rows are 32 pixels apart (30 and a gap of 2); 600 / 2 / 32 gives 9 rows at most.
+  const TCase cases[] = {
+      {"all fit", 10, 3, 3, 360, false, 600, 3, 3, 7, false},
+      {"nine rows, then More...", 30, 1, 1, 100, false, 600, 1, 9, 9, true},
+      {"never more than 15 rows", 40, 1, 1, 100, false, 4000, 1, 15, 15, true},
+      {"a side band doubles a narrow bar", 30, 3, 1, 100, true, 600, 2, 9, 18, true},
+      {"nothing left over", 5, 5, 2, 240, false, 600, 1, 1, 0, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDocBarOverflowInput in;
+    in.count = c.count;
+    in.start = c.start;
+    in.perLine = c.perLine;
+    in.width = c.width;
+    in.sideBand = c.sideBand;
+    in.monitorWidth = 1200;
+    in.monitorHeight = c.monitorHeight;
+    const TDocBarArrangement a = ArrangeDocBarOverflow(in);
+    EXPECT_EQ(a.visible, c.visible);
+    EXPECT_EQ(a.more.IsEmpty(), !c.more);
+    if (c.visible == 0) {
+      EXPECT_EQ(a.thickness, 0);
+      continue;
+    }
+    EXPECT_EQ(a.first, c.start);
+    EXPECT_EQ(a.perLine, c.perLineOut);
+    EXPECT_EQ(a.lines, c.lines);
+    EXPECT_TRUE(a.buttons[static_cast<size_t>(c.start - 1)].IsEmpty()) << "the embedded bar's own";
+    EXPECT_FALSE(a.buttons[static_cast<size_t>(c.start + c.visible - 1)].IsEmpty());
+    if (c.start + c.visible < c.count) EXPECT_TRUE(a.buttons[static_cast<size_t>(c.start + c.visible)].IsEmpty());
+    EXPECT_EQ(a.thickness, 2 + c.lines * 32 + (c.more ? 32 : 0)) << "its rows and the More... button";
+    if (c.more) EXPECT_GE(a.more.top, a.buttons[static_cast<size_t>(c.start + c.visible - 1)].bottom);
+  }
+}
+
 TEST(DocBarLayoutTest, DropPositionsOfADraggedButton) {
   const TDocBarInput in = Across(1000, 1, 3);
   const TDocBarArrangement a = ArrangeDocBar(in);  // buttons at 2, 162, 322, each 160 wide

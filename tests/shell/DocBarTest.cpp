@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "base/MessageBox.h"
 #include "commands/Command.h"
 #include "commands/DynamicMenus.h"
+#include "controls/CommandBar.h"
 #include "controls/CommandBarButton.h"
 #include "platform/TickClock.h"
 #include "platform/ui/WindowTimers.h"
@@ -253,6 +255,96 @@ TEST_F(DocBarTest, MoreDocumentsThanFitGetScrollButtonsThatMoveAPageLessOne) {
   EXPECT_FALSE(Bar().ScrollButton(-1).IsItemEnabled());
   QTest::mouseClick(&Bar().ScrollButton(+1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
   EXPECT_EQ(Bar().Arrangement().first, std::min(step, 8 - visible)) << "a page less one";
+}
+
+TEST_F(DocBarTest, ThirtyDocumentsAcrossTheTopAreEachReachedByTheScrollButtons) {
+  ShowWindow();
+  std::vector<TDoc*> docs;
+  for (int i = 0; i < 30; ++i) docs.push_back(&Open("doc" + std::to_string(i) + ".rtf"));
+  Refresh();
+  ASSERT_TRUE(Bar().Arrangement().scrollShown);
+  ASSERT_LT(Bar().Arrangement().visible, 30);
+  while (Bar().ScrollButton(-1).IsItemEnabled())
+    QTest::mouseClick(&Bar().ScrollButton(-1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  // Page by page to the end: every document's button shows, and a click on it activates it.
+  std::vector<bool> reached(docs.size(), false);
+  for (int pages = 0; pages < 30; ++pages) {
+    for (int i = 0; i < Bar().ButtonCount(); ++i) {
+      if (Bar().ButtonRect(i).IsEmpty()) continue;
+      const auto at = std::find(docs.begin(), docs.end(), Bar().Button(i).doc);
+      ASSERT_NE(at, docs.end());
+      reached[static_cast<size_t>(at - docs.begin())] = true;
+    }
+    if (!Bar().ScrollButton(+1).IsItemEnabled()) break;
+    QTest::mouseClick(&Bar().ScrollButton(+1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  }
+  EXPECT_EQ(std::count(reached.begin(), reached.end(), true), 30);
+  const int shown = Bar().Arrangement().first;
+  Click(shown);
+  EXPECT_EQ(ActiveDocument(), Bar().Button(shown).doc);
+}
+
+TEST_F(DocBarTest, ThirtyDocumentsInTheToolBandOverflowIntoItsExtensionAndMoreListsThemAll) {
+  ShowWindow();
+  std::vector<TDoc*> docs;
+  for (int i = 0; i < 30; ++i) docs.push_back(&Open("doc" + std::to_string(i) + ".rtf"));
+  ExecuteCommand(6120);  // Document Bar Position: Embedded in Toolbars
+  Refresh();
+  ASSERT_EQ(Bar().Side(), TDocBarSide::Band);
+  ASSERT_TRUE(Bar().isVisible());
+  const int onBar = Bar().Arrangement().visible;
+  ASSERT_GT(onBar, 0);
+  ASSERT_LT(onBar, 30);
+  EXPECT_FALSE(Bar().Arrangement().scrollShown) << "the tool band's bar has no scroll buttons";
+  TDocBar* overflow = Bar().OverflowBar();
+  ASSERT_NE(overflow, nullptr);
+  EXPECT_TRUE(overflow->IsOverflowBar());
+  const TDocBarArrangement& rest = overflow->Arrangement();
+  EXPECT_EQ(rest.first, onBar) << "the overflow bar goes on where the bar ends";
+  ASSERT_GT(rest.visible, 0);
+  for (int i = 0; i < 30; ++i) {
+    const bool inBar = i < onBar, inOverflow = i >= onBar && i < onBar + rest.visible;
+    EXPECT_EQ(!Bar().ButtonRect(i).IsEmpty(), inBar) << i;
+    EXPECT_EQ(!overflow->ButtonRect(i).IsEmpty(), inOverflow) << i;
+  }
+  EXPECT_EQ(overflow->MoreButtonRect().IsEmpty(), onBar + rest.visible == 30) << "More... exactly when some remain";
+
+  // The extension window shows the overflow bar: a click there activates its document.
+  auto* host = dynamic_cast<TCommandBar*>(Bar().parentWidget());
+  ASSERT_NE(host, nullptr);
+  host->ShowExtension();
+  uitest::RunEventLoop(20);
+  ASSERT_TRUE(overflow->isVisible());
+  const platform::TRect r = overflow->ButtonRect(onBar);
+  QTest::mouseClick(overflow, Qt::LeftButton, Qt::NoModifier, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  Refresh();
+  EXPECT_EQ(ActiveDocument(), docs[static_cast<size_t>(onBar)]);
+
+  // More documents than the overflow bar has room for: "More..." below its rows lists every open
+  // document, and the one chosen is activated.
+  while (overflow->MoreButtonRect().IsEmpty() && docs.size() < 100) {
+    docs.push_back(&Open("doc" + std::to_string(docs.size()) + ".rtf"));
+    Refresh();
+  }
+  ASSERT_FALSE(overflow->MoreButtonRect().IsEmpty());
+  EXPECT_EQ(Bar().Arrangement().visible + overflow->Arrangement().visible + 1, static_cast<int>(docs.size()));
+  host->ShowExtension();
+  uitest::RunEventLoop(20);
+  const std::string last = std::to_string(docs.size() - 1);
+  prompts.Push({.choice = 0, .optionChecked = false, .value = last});
+  const platform::TRect more = overflow->MoreButtonRect();
+  QTest::mouseClick(overflow, Qt::LeftButton, Qt::NoModifier, QPoint((more.left + more.right) / 2, (more.top + more.bottom) / 2));
+  Refresh();
+  ASSERT_FALSE(prompts.Asked().empty());
+  EXPECT_EQ(prompts.Asked().back().caption, "Activate Window");
+  EXPECT_EQ(static_cast<size_t>(std::count(prompts.Asked().back().text.begin(), prompts.Asked().back().text.end(), '\n')),
+            docs.size() - 1)
+      << "every open document is listed";
+  const std::string& listed = prompts.Asked().back().text;
+  ASSERT_NE(ActiveDocument(), nullptr);
+  EXPECT_NE(listed.substr(listed.rfind('\n') + 1).find(ActiveDocument()->fileName.filename().string()), std::string::npos)
+      << "the chosen document is active: " << listed.substr(listed.rfind('\n') + 1);
+  host->HideExtension();
 }
 
 TEST_F(DocBarTest, AChangedDocumentsCaptionIsRed) {

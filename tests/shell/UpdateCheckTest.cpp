@@ -214,7 +214,7 @@ TEST_F(UpdateCheckTest, TheInstallerIsQueuedOnlyWhenAgreedAndMatching) {
     if (c.queued) {
       EXPECT_EQ(queued.kind, TQueuedProgramKind::Download) << c.name;
       EXPECT_EQ(queued.program, check.InstallerPath()) << c.name;
-      EXPECT_EQ(queued.parameters, "\"-d " + ProgramFolder.string() + "\"") << c.name;
+      EXPECT_EQ(queued.parameters, "\"-d" + ProgramFolder.string() + "\"") << c.name;
       EXPECT_EQ(queued.expectedSha256, Sha256(Installer())) << c.name;
     } else {
       EXPECT_EQ(queued.kind, TQueuedProgramKind::None) << c.name;

@@ -1,6 +1,6 @@
 #pragma once
 // A web server on 127.0.0.1 for the download tests: one resource served at every path with an
-// ETag, ranges answered (206) while If-Range still names the current ETag, and a connection that
+// ETag (or, for a path given its own, that one's body), ranges answered (206) while If-Range still names the current ETag, and a connection that
 // can be cut after a number of body bytes, the full length announced. Requests are kept for the
 // test to read.
 
@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -49,6 +50,11 @@ class THttpTestServer {
     std::lock_guard lock(m_mutex);
     m_body = std::move(body);
     m_etag = std::move(etag);
+  }
+  // The body served at this path ("/files/a.bin") in place of the resource, without an ETag.
+  void SetResourceAt(const std::string& path, std::string body) {
+    std::lock_guard lock(m_mutex);
+    m_bodiesAt[path] = std::move(body);
   }
   // The next answer ends after this many body bytes.
   void CutNextAfter(size_t bytes) {
@@ -99,6 +105,12 @@ class THttpTestServer {
       m_requests.push_back(request);
       body = m_body;
       etag = m_etag;
+      const size_t pathStart = request.find(' ') + 1;
+      const auto own = m_bodiesAt.find(request.substr(pathStart, request.find(' ', pathStart) - pathStart));
+      if (own != m_bodiesAt.end()) {
+        body = own->second;
+        etag.clear();
+      }
       std::swap(cut, m_cutAfter);
       if (cut != std::string::npos && !m_nextEtag.empty()) {
         m_body = std::move(m_nextBody);
@@ -134,6 +146,7 @@ class THttpTestServer {
   std::string m_etag;
   std::string m_nextBody;
   std::string m_nextEtag;
+  std::map<std::string, std::string> m_bodiesAt;
   size_t m_cutAfter = std::string::npos;
   std::vector<std::string> m_requests;
 };
