@@ -335,9 +335,16 @@ void TDocxBodyWriter::WriteSpecialChar(int32_t value) {
     case scNonBreakingSpace: AppendText(u'\u00A0'); break;
     case scNonBreakingHyphen: CurrentDocxRun()->AddWChild("noBreakHyphen"); break;
     case scOptionalHyphen: CurrentDocxRun()->AddWChild("softHyphen"); break;
-    case scNoteNumber:
-      if (m_state.inNoteStory) CurrentDocxRun()->AddWChild(m_state.noteStory == TNoteKind::Endnote ? "endnoteRef" : "footnoteRef");
+    case scNoteNumber: {
+      // In the text a note's reference element is its mark; a mark that no note holds (one in a
+      // header or footer) is kept as a mark all the same.
+      const bool inReference = std::any_of(m_state.openRanges.begin(), m_state.openRanges.end(),
+                                           [](const TField* field) { return field->Kind() == TFieldKind::NoteReference; });
+      if (inReference) break;
+      const bool endnote = m_state.inNoteStory && m_state.noteStory == TNoteKind::Endnote;
+      CurrentDocxRun()->AddWChild(endnote ? "endnoteRef" : "footnoteRef");
       break;
+    }
     default: break;
   }
 }

@@ -13,6 +13,7 @@
 
 #include "base/FormatProps.h"
 #include "base/StyleSheet.h"
+#include "document/model/Field.h"
 #include "formats/ReaderFrame.h"
 
 class TAutoList;
@@ -34,6 +35,12 @@ struct TOdtListInfo {
   std::u16string id;
   std::u16string styleName;
   std::array<bool, 9> explicitIndent{};
+};
+
+// A paragraph style's drop cap: its record and how many characters it takes (0: the first word).
+struct TOdtDropCap {
+  TDropCapRecord record;
+  int32_t length = 1;
 };
 
 struct TOdtReadContext {
@@ -76,6 +83,9 @@ struct TOdtReadContext {
   std::vector<uint8_t> NoteMark;  // the content a note's first paragraph begins with
   int32_t NoteMarkChars = 0;
   bool HasNoteMark = false;
+
+  // The drop caps of paragraph styles, by style.
+  std::unordered_map<const TStyle*, TOdtDropCap> DropCaps;
 
   bool InSection = false;
   bool InToc = false;

@@ -430,6 +430,47 @@ void FlushOdtCharProps(TOdtReadContext& context) {
   }
 }
 
+namespace {
+
+// The drop cap of a paragraph style, or of the style it is based on.
+const TOdtDropCap* OdtDropCapOf(const TStyle* style, const TOdtReadContext& context) {
+  for (int depth = 0; style != nullptr && depth < 16; ++depth) {
+    if (const auto it = context.DropCaps.find(style); it != context.DropCaps.end()) return &it->second;
+    const int base = FindOdtStyle(context.Doc.Styles(), false, platform::Utf8ToUtf16(style->SourceBaseId), context);
+    style = base >= 0 ? &context.Doc.Styles()[base] : nullptr;
+  }
+  return nullptr;
+}
+
+// The paragraph's first characters (or first word) become its drop cap, as the other readers
+// make them: only in the main text, outside tables, with text after it.
+void MakeOdtDropCap(const TStyle* style, TOdtReadContext& context) {
+  const TOdtDropCap* dropCap = OdtDropCapOf(style, context);
+  TPar& par = *context.Load.CurPar;
+  if (dropCap == nullptr || context.Phase != TOdtPhase::Body || context.StoryList != nullptr ||
+      GetParProp(par.Format(), ppInTable) == 1)
+    return;
+  int32_t length = dropCap->length;
+  if (length == 0) {
+    while (length < par.CharCount() && GetParChar(par, length) != u' ') ++length;
+  }
+  for (int32_t i = 0; i < length && i < par.CharCount(); ++i) {
+    const char16_t c = GetParChar(par, i);
+    if (c <= 8 || (c >= 10 && c <= 13)) return;
+  }
+  if (length <= 0 || length >= par.CharCount()) return;
+  std::unique_ptr<TField> owned = CreateFieldOfKind(TFieldKind::DropCap);
+  owned->dropCap = dropCap->record;
+  TField* field = owned.release();
+  context.Doc.AddRangeObject(field);
+  const auto handle = static_cast<int32_t>(field->Handle());
+  InsertContentToken(par.EditContent(), par.CharToOffset(length), ttFieldEnd, handle);
+  InsertContentToken(par.EditContent(), 0, ttFieldStart, handle);
+  par.ContentChanged(0);
+}
+
+}  // namespace
+
 void EndOdtParagraph(TOdtReadContext& context) {
   RtfReaderAppendSpecial(context.Load, scParagraphMark);
   std::unique_ptr<TPar> par = NewPar(context.Doc);
@@ -490,6 +531,7 @@ void ReadOdtParagraph(TXML* element, TOdtReadContext& context) {
   context.InParagraph = true;
   ReadOdtElements(element, context);
   context.InParagraph = false;
+  MakeOdtDropCap(style, context);
   EndOdtParagraph(context);
   ReadPendingElements(context);
 }

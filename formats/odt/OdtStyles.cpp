@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/FontManager.h"
@@ -351,6 +352,29 @@ void ReadOdtProperties(const TXML* properties, TParFormat& format, TCharProps& c
   ReadTabStops(properties, format, context);
 }
 
+namespace {
+
+// "style:drop-cap": fewer than two lines is no drop cap.
+std::optional<TOdtDropCap> ReadOdtDropCap(const TXML* properties) {
+  const TXML* cap = properties->FindChild("style:drop-cap");
+  if (cap == XmlEmptyNode()) return std::nullopt;
+  int64_t lines = 1;
+  if (!ParseOdfInt(OdfAttribute(cap, "style:lines"), lines) || lines < 2) return std::nullopt;
+  TOdtDropCap dropCap;
+  dropCap.record.type = 1;
+  dropCap.record.lines = static_cast<uint8_t>(std::min<int64_t>(lines, 255));
+  dropCap.record.distance = std::clamp(OdfLengthToTwips(OdfAttribute(cap, "style:distance")), 0, 0xFFFF);
+  const std::u16string length = OdfAttribute(cap, "style:length");
+  int64_t count = 1;
+  if (length == u"word")
+    dropCap.length = 0;
+  else if (ParseOdfInt(length, count) && count >= 1)
+    dropCap.length = static_cast<int32_t>(std::min<int64_t>(count, 255));
+  return dropCap;
+}
+
+}  // namespace
+
 void ReadOdtStyle(const TXML* element, TOdtStyleKind kind, bool prefixed, TOdtReadContext& context) {
   const std::u16string name = OdfAttribute(element, "style:name");
   const std::u16string family = OdfAttribute(element, "style:family");
@@ -379,6 +403,9 @@ void ReadOdtStyle(const TXML* element, TOdtStyleKind kind, bool prefixed, TOdtRe
   style->CharProps = style->OwnCharProps;
   style->ParFormat = style->OwnParFormat;
   TStyle& added = list.AddStyle(std::move(style));
+  if (!text)
+    if (const std::optional<TOdtDropCap> dropCap = ReadOdtDropCap(element->FindChild("style:paragraph-properties")))
+      context.DropCaps[&added] = *dropCap;
   // Automatic styles take the style index of their base when they are resolved.
   if (kind == TOdtStyleKind::Automatic) ClearParProp(added.ParFormat, ppStyle);
 }

@@ -65,6 +65,18 @@ void TRtfParagraphWords::InternPendingTabs() {
   SetParProp(ParFormat(), ppTabTable, TabManager().InternTable(m_context.TabStops));
 }
 
+void TRtfParagraphWords::TakeStyleTabsWhenNoneStated() {
+  TParFormat& format = ParFormat();
+  if (GetParProp(format, ppTabTable) > 0) return;
+  const TStyleList& styles = m_context.Doc.Styles();
+  const int32_t style = GetParProp(format, ppStyle);
+  if (!styles.IsValidIndex(style)) return;
+  TParFormat resolved{};
+  ResolveStyleFormats(styles[style], nullptr, &resolved, TResolveFlags::StartUnset);
+  const int32_t tabs = GetParProp(resolved, ppTabTable);
+  if (tabs > 0) SetParProp(format, ppTabTable, tabs);
+}
+
 void TRtfParagraphWords::InternPendingBorders() {
   if (!m_bordersChanged) return;
   SetParProp(ParFormat(), ppBorderSet, InternBorderSet(m_borders));

@@ -25,6 +25,9 @@ class TRtfParagraphWords {
   // The pending tab stops / borders go into the current paragraph's format.
   void InternPendingTabs();
   void InternPendingBorders();
+  // A paragraph that states no tab stop of its own takes its style's, as other readers do;
+  // one that states any keeps exactly those.
+  void TakeStyleTabsWhenNoneStated();
   // Whether border words changed the pending borders since they were last interned.
   bool BordersChanged() const { return m_bordersChanged; }
   void SetBordersChanged(bool changed) { m_bordersChanged = changed; }

@@ -237,6 +237,7 @@ class TRtfReader final : public TRtfGroupParser {
   void StartNewParagraph() {
     m_paragraphs.InternPendingTabs();
     m_context.TabStops.Clear();
+    m_paragraphs.TakeStyleTabsWhenNoneStated();
     m_paragraphs.InternPendingBorders();
     const TParFormat format = m_context.CurPar->Format();
     std::unique_ptr<TPar> par = NewPar(m_doc);

@@ -292,8 +292,11 @@ void TRtfWriter::WriteRtfCharProp(int n, int32_t value) {
     case cpBold: WriteRtfFlag(kwB, value != 0); break;
     case cpItalic: WriteRtfFlag(kwI, value != 0); break;
     case cpStrike: WriteRtfFlag(kwStrike, value != 0); break;
-    case cpSmallCaps: WriteRtfFlag(kwScaps, value != 0); break;
-    case cpAllCaps: WriteRtfFlag(kwCaps, value != 0); break;
+    case cpSmallCaps:
+    case cpAllCaps:
+      WriteRtfFlag(n == cpAllCaps ? kwCaps : kwScaps, value != 0);
+      if (value == 0 && !inStyleSheet) capsOffWritten = true;
+      break;
     case cpShadow: WriteRtfFlag(kwShad, value != 0); break;
     case cpOutline: WriteRtfFlag(kwOutl, value != 0); break;
     case cpEmboss: WriteRtfFlag(kwEmbo, value != 0); break;
@@ -341,6 +344,19 @@ void TRtfWriter::WriteCharStateChanges(const TCharProps& props) {
     WriteRtfCharProp(n, props[n]);
     charState[n] = props[n];
   }
+}
+
+void TRtfWriter::WriteParStartCharState(const TCharProps& props) {
+  const bool capsOn = props[cpAllCaps] > 0 || props[cpSmallCaps] > 0;
+  if (capsOffWritten && capsOn) {
+    WriteRtfKeyword(kwPlain);
+    GetDefaultCharProps(charState);
+    // The font and size after "\plain" are the reader's own; they are stated unless props do.
+    for (const int n : {cpFont, cpSize})
+      if (props[n] == kUnsetProp || props[n] == charState[n]) WriteRtfCharProp(n, charState[n]);
+    capsOffWritten = false;
+  }
+  WriteCharStateChanges(props);
 }
 
 void TRtfWriter::WriteRtfBorder(TRtfKeyword keyword, const TBorder& border, bool withSpacing) {

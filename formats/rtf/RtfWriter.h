@@ -93,6 +93,10 @@ class TRtfWriter {
 
   // Every character property of props that differs from CharState, which takes it.
   void WriteCharStateChanges(const TCharProps& props);
+  // At a paragraph's start. Some readers hold small and all capitals as one attribute and keep a
+  // capitals "off" word as formatting of its own, so that an "off" left from an earlier paragraph
+  // hides the capitals a later one turns on: "\plain" clears it first.
+  void WriteParStartCharState(const TCharProps& props);
   // "\pard\plain", the default font and size; the default formats become current.
   void ResetRtfFormat();
   void PushRtfState();
@@ -111,6 +115,8 @@ class TRtfWriter {
   int32_t currentPar = -1;
   int32_t defaultCharStyle = 0;
   std::vector<TRtfSavedState> stateStack;
+  // A capitals "off" word was written since the last "\plain".
+  bool capsOffWritten = false;
   std::vector<TField*> openRanges;
   TField* currentNote = nullptr;
   bool notePending = false;

@@ -257,6 +257,7 @@ void TRtfBodyWriter::WriteListLabel(const TPar& par) {
   m_writer.WriteRtfGroupKeyword(kwListtext);
   // The label's group ends what it sets: the paragraph's format follows it against the format before.
   const TCharProps savedChars = m_writer.charState;
+  const bool savedCapsOff = m_writer.capsOffWritten;
   const int32_t savedSlot = m_writer.charsetSlot;
   const TParFormat savedFormat = m_writer.lastParFormat;
   m_writer.ResetRtfFormat();
@@ -275,6 +276,7 @@ void TRtfBodyWriter::WriteListLabel(const TPar& par) {
     }
   }
   m_writer.charState = savedChars;
+  m_writer.capsOffWritten = savedCapsOff;
   m_writer.charsetSlot = savedSlot;
   m_writer.lastParFormat = savedFormat;
   m_writer.WriteRtfText("}");
@@ -321,7 +323,7 @@ void TRtfBodyWriter::WriteContent(const TPar& par, int32_t parIndex, int32_t sta
         WriteRtfRangeMark(token, parIndex, token.tag == ttFieldStart, whole, state);
     }
   }
-  m_writer.WriteCharStateChanges(state);
+  m_writer.WriteParStartCharState(state);
 
   size_t end = items.size();
   if (endChar >= 0) {
@@ -607,6 +609,7 @@ void TRtfBodyWriter::WriteRtfNote() {
   if (reference == nullptr || reference->partner == nullptr) return;
   TDoc& doc = m_writer.Context().doc;
   const TCharProps savedChars = m_writer.charState;
+  const bool savedCapsOff = m_writer.capsOffWritten;
   const int32_t savedSlot = m_writer.charsetSlot;
   const TParFormat savedFormat = m_writer.lastParFormat;
   const int32_t savedPar = m_writer.currentPar;
@@ -621,6 +624,7 @@ void TRtfBodyWriter::WriteRtfNote() {
   }
   m_writer.WriteRtfText("}");
   m_writer.charState = savedChars;
+  m_writer.capsOffWritten = savedCapsOff;
   m_writer.charsetSlot = savedSlot;
   m_writer.lastParFormat = savedFormat;
   m_writer.currentPar = savedPar;
@@ -633,6 +637,7 @@ void TRtfBodyWriter::WriteRtfHeaderFooter(TField* container, const TSection& sec
   if (!RangeReachesEnd(section, m_writer.Context().range)) return;
   if (first && IsEmptyHeaderFooter(doc, *container)) return;
   const TCharProps savedChars = m_writer.charState;
+  const bool savedCapsOff = m_writer.capsOffWritten;
   const int32_t savedSlot = m_writer.charsetSlot;
   const TParFormat savedFormat = m_writer.lastParFormat;
   const int32_t savedPar = m_writer.currentPar;
@@ -643,6 +648,7 @@ void TRtfBodyWriter::WriteRtfHeaderFooter(TField* container, const TSection& sec
     WriteRtfParagraph(par, 0, -1);
   m_writer.WriteRtfText("}");
   m_writer.charState = savedChars;
+  m_writer.capsOffWritten = savedCapsOff;
   m_writer.charsetSlot = savedSlot;
   m_writer.lastParFormat = savedFormat;
   m_writer.currentPar = savedPar;

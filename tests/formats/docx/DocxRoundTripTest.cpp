@@ -240,3 +240,47 @@ TEST(DocxRoundTrip, ADropCapKeepsItsExactLineHeight) {
     EXPECT_EQ(StoryTexts(*doc, TStory::Main), std::vector<std::string>{"Drop cap."}) << generation;
   }
 }
+
+namespace {
+
+int NoteMarksInStory(const TDoc& doc, TStory story) {
+  int marks = 0;
+  if (doc.StoryParCount(story) == 0) return marks;
+  for (int32_t i = doc.StoryFirstPar(story); i <= doc.StoryLastPar(story); ++i) {
+    std::u16string text;
+    doc.Par(i).BuildText(text);
+    marks += static_cast<int>(std::count(text.begin(), text.end(), static_cast<char16_t>(scNoteNumber)));
+  }
+  return marks;
+}
+
+}  // namespace
+
+// A note mark that no note holds, as in a header or footer, is written as a mark all the same;
+// a note's own mark in the text stays its reference alone.
+TEST(DocxRoundTrip, NoteMarksOutsideNotesAreKept) {
+  const struct {
+    const char* rtf;
+    int headerMarks, mainMarks, footnoteReferences;
+  } cases[] = {
+      {"{\\rtf1{\\header \\pard Page note {\\super\\chftn}\\par}\\pard Body\\par}", 1, 0, 0},
+      {"{\\rtf1{\\footer \\pard {\\super\\chftn} footer\\par}\\pard Body\\par}", 1, 0, 0},
+      {"{\\rtf1{\\header \\pard Head\\par}\\pard Body{\\super\\chftn}{\\footnote \\pard{\\super\\chftn} Note\\par}\\par}",
+       0, 1, 1},
+  };
+  for (const auto& c : cases) {
+    bool loaded = false;
+    const std::unique_ptr<TDoc> doc = LoadRtfBytes(c.rtf, &loaded);
+    ASSERT_TRUE(loaded) << c.rtf;
+    ASSERT_EQ(NoteMarksInStory(*doc, TStory::HeadersFooters), c.headerMarks) << c.rtf;
+    const docxtest::TDocxWritten written(docxtest::SaveDocx(*doc));
+    size_t references = 0;
+    for (size_t at = 0; (at = written.Part("word/document.xml").find("<w:footnoteReference", at)) != std::string::npos; ++at)
+      ++references;
+    EXPECT_EQ(references, static_cast<size_t>(c.footnoteReferences)) << c.rtf;
+    EXPECT_EQ(written.Part("word/document.xml").find("<w:footnoteRef/>"), std::string::npos) << c.rtf;
+    const std::unique_ptr<TDoc> back = docxtest::LoadDocxBytes(docxtest::SaveDocx(*doc), "note-marks.docx");
+    EXPECT_EQ(NoteMarksInStory(*back, TStory::HeadersFooters), c.headerMarks) << c.rtf;
+    EXPECT_EQ(NoteMarksInStory(*back, TStory::Main), c.mainMarks) << c.rtf;
+  }
+}

@@ -13,6 +13,8 @@
 #include "base/TabTable.h"
 #include "document/model/AutoList.h"
 #include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
 #include "tests/formats/odt/OdtPackageLoad.h"
@@ -205,4 +207,50 @@ TEST_F(OdtReaderTest, HeadingsShowTheOutlineNumbering) {
   std::vector<std::u16string> labels;
   for (int32_t i = 0; i < 3; ++i) labels.push_back(doc->Par(i).ListLabel() ? GetListLabelText(doc->Par(i)) : u"-");
   EXPECT_EQ(labels, (std::vector<std::u16string>{u"1. ", u"-", u"2. "}));
+}
+
+// A paragraph style's drop cap becomes the drop cap of its paragraphs' first characters, sized as
+// those of the other readers are.
+TEST_F(OdtReaderTest, DropCapsOfParagraphStylesCoverTheFirstCharacters) {
+  const std::string dropCapStyles =
+      "<style:style style:name=\"Three\" style:family=\"paragraph\"><style:paragraph-properties>"
+      "<style:drop-cap style:length=\"2\" style:lines=\"3\" style:distance=\"0.1in\"/></style:paragraph-properties></style:style>"
+      "<style:style style:name=\"Word\" style:family=\"paragraph\"><style:paragraph-properties>"
+      "<style:drop-cap style:length=\"word\" style:lines=\"2\"/></style:paragraph-properties></style:style>"
+      "<style:style style:name=\"OneLine\" style:family=\"paragraph\"><style:paragraph-properties>"
+      "<style:drop-cap style:lines=\"1\"/></style:paragraph-properties></style:style>";
+  const struct {
+    const char* body;
+    int32_t characters;  // under the drop cap; 0 for none
+    int lines;
+    int32_t distance;
+  } cases[] = {
+      {"<text:p text:style-name=\"Three\">Once upon a time</text:p>", 2, 3, 144},
+      {"<text:p text:style-name=\"Auto\">Once upon a time</text:p>", 2, 3, 144},  // through the parent
+      {"<text:p text:style-name=\"Word\">Once upon a time</text:p>", 4, 2, 0},
+      {"<text:p text:style-name=\"OneLine\">Once upon a time</text:p>", 0, 0, 0},
+      {"<text:p text:style-name=\"Three\">O</text:p>", 0, 0, 0},  // nothing after it
+  };
+  for (const auto& c : cases) {
+    TOdtParts parts;
+    parts.styles = dropCapStyles;
+    parts.contentAutomatic = "<style:style style:name=\"Auto\" style:family=\"paragraph\" style:parent-style-name=\"Three\"/>";
+    parts.body = c.body;
+    const auto doc = LoadOdtParts(parts);
+    ASSERT_NE(doc, nullptr) << c.body;
+    TField* cap = DropCapOfPar(doc->Par(0));
+    if (c.characters == 0) {
+      EXPECT_EQ(cap, nullptr) << c.body;
+      continue;
+    }
+    ASSERT_NE(cap, nullptr) << c.body;
+    const TTextRange range = FieldRange(*doc, *cap);
+    EXPECT_EQ(range.start.character, 0) << c.body;
+    EXPECT_EQ(range.end.character, c.characters) << c.body;
+    EXPECT_EQ(cap->dropCap.type, 1) << c.body;
+    EXPECT_EQ(cap->dropCap.lines, c.lines) << c.body;
+    EXPECT_EQ(cap->dropCap.distance, c.distance) << c.body;
+    EXPECT_GT(cap->dropCap.height, 0) << c.body;
+    EXPECT_EQ(odttest::ParText(doc->Par(0)).substr(0, 16), "Once upon a time") << c.body;
+  }
 }

@@ -90,6 +90,37 @@ TEST(RtfReaderTest, TabStopsAndBordersAreInternedAtTheParagraphEnd) {
   EXPECT_EQ(set.borders[bsBottom].width, 15);
 }
 
+// A table-of-contents entry whose right tab with dot leader is only in its style.
+TEST(RtfReaderTest, AParagraphStatingNoTabsTakesItsStyles) {
+  const std::string sheet =
+      "{\\rtf1{\\stylesheet{Normal;}{\\s1\\tqr\\tldot\\tx8640 toc 1;}{\\s2\\sbasedon1\\tqr\\tldot\\tx8640{\\*\\stloverrides\\sb120} toc 2;}{\\s3 plain;}}";
+  const struct {
+    std::string_view body;
+    std::vector<int32_t> positions;  // of the first paragraph
+  } cases[] = {
+      {"\\pard\\s1 Entry\\tab 4\\par}", {8640}},
+      {"\\pard\\s2 Entry\\tab 4\\par}", {8640}},              // its own settings only: through the base
+      {"\\pard\\s1\\tx720 Entry\\tab 4\\par}", {720}},        // its own stops, and only those
+      {"\\pard\\s3 Entry\\par}", {}},
+      {"\\pard\\s1 Entry\\par\\pard\\s3 Next\\par}", {8640}},  // the next one goes back by \pard
+  };
+  for (const auto& c : cases) {
+    const std::string rtf = sheet + std::string(c.body);
+    TRtfRead read(rtf);
+    ASSERT_TRUE(read.ok) << rtf;
+    const TTabTable& tabs = TabManager().Table(GetParProp(read.doc->Par(0).Format(), ppTabTable));
+    std::vector<int32_t> positions;
+    for (int i = 0; i < tabs.Count(); ++i) positions.push_back(UnpackTabStop(tabs[i]).position);
+    EXPECT_EQ(positions, c.positions) << rtf;
+    if (!positions.empty() && positions[0] == 8640) {
+      EXPECT_EQ(UnpackTabStop(tabs[0]).alignment, TTabAlign::Right) << rtf;
+      EXPECT_EQ(UnpackTabStop(tabs[0]).leader, TTabLeader::Dots) << rtf;
+    }
+    if (read.doc->ParCount() > 2)
+      EXPECT_EQ(TabManager().Table(GetParProp(read.doc->Par(1).Format(), ppTabTable)).Count(), 0) << rtf;
+  }
+}
+
 TEST(RtfReaderTest, StyleNumbersSelectTheLastStyleReadWithThem) {
   TRtfRead read("{\\rtf1 x}");
   TStyleList& styles = read.doc->Styles();

@@ -10,6 +10,7 @@
 
 #include "base/FormatRecords.h"
 #include "base/Memory.h"
+#include "document/model/CaretAttributes.h"
 #include "document/model/DocLayoutState.h"
 #include "document/model/Document.h"
 #include "document/model/Section.h"
@@ -190,5 +191,38 @@ TEST(RtfRoundTrip, StructuredRtfIsStableFromTheSecondGeneration) {
       const std::string third = WriteRtf(*secondModel, form);
       EXPECT_EQ(third, second) << static_cast<int>(form) << " " << source;
     }
+  }
+}
+
+// Readers that hold small and all capitals as one attribute keep an "off" word of an earlier
+// paragraph in force, hiding the capitals a table-of-figures entry turns on.
+TEST(RtfRoundTrip, CapitalsAfterACapitalsOffWordStartFromPlain) {
+  const struct {
+    std::string_view on, off, later;
+    int laterProp;
+  } cases[] = {
+      {"\\scaps", "\\scaps0", "\\caps", cpAllCaps},
+      {"\\caps", "\\caps0", "\\scaps", cpSmallCaps},
+      {"\\caps", "\\caps0", "\\caps", cpAllCaps},
+  };
+  for (const auto& c : cases) {
+    const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}{\\stylesheet{Normal;}{\\s1" +
+                            std::string(c.later) + " table of figures;}}\\pard\\plain " + std::string(c.on) +
+                            " Title" + std::string(c.off) + " end\\par\\pard\\plain\\s1" + std::string(c.later) +
+                            " Figure 1\\par}";
+    const std::unique_ptr<TDoc> doc = ReadRtfString(rtf);
+    const std::string written = WriteRtfToString(*doc, sfNoInfo);
+    const size_t entry = written.find("Figure 1");
+    ASSERT_NE(entry, std::string::npos) << written;
+    const size_t off = written.rfind(std::string(c.off), entry);
+    ASSERT_NE(off, std::string::npos) << written;
+    EXPECT_NE(written.find("\\plain", off), std::string::npos) << written;
+    EXPECT_LT(written.find("\\plain", off), entry) << written;
+
+    const std::unique_ptr<TDoc> back = ReadRtfString(written);
+    ASSERT_GE(back->ParCount(), 2);
+    TCharProps props{};
+    CharPropsAt(back->Par(1), 1, props);
+    EXPECT_EQ(props[c.laterProp], 1) << written;
   }
 }
