@@ -19,6 +19,7 @@
 #include "base/Encryption.h"
 #include "base/FileMessage.h"
 #include "base/Files.h"
+#include "base/Xml.h"
 #include "document/layout/LayoutDump.h"
 #include "document/layout/PageLayout.h"
 #include "document/layout/Pagination.h"
@@ -166,6 +167,8 @@ int main(int argc, char** argv) {
   TPageLayout layout;
   auto doc = CreateWindowlessDocument(paginate ? &layout : nullptr);
   if (!LoadDocument(*doc, in, answers)) return 1;
+  // The reader's pooled XML nodes would sit idle under the layout's lines and boxes.
+  TrimXmlNodePool();
   if (paginate) {
     PaginateAll(*doc);
     std::printf("pages %zu\n%s", doc->Pages().size(), layoutReport ? DumpPages(*doc).c_str() : "");
