@@ -5,7 +5,9 @@ Every document of ../shared/corpus/{rtf,doc,docx,odt,wri} is converted by the re
 qel_convert to .rtf, .doc and .docx; LibreOffice turns the original and each of our files into
 plain text (its "Text (encoded)" filter, UTF-8). A line is compared with its whitespace
 normalised (runs of white space, no-break spaces included, as one space; none at either end);
-every non-empty line of LibreOffice's text of the original must appear in its text of our file,
+LibreOffice gives a character of a symbol font read from RTF as U+F020-U+F0FF and from a Word
+file as its byte, so both fold to the byte (the same sign is shown). Every non-empty line of
+LibreOffice's text of the original must appear in its text of our file,
 as a multiset by default (each line at least as often, in any order: a text frame or a note may
 move) or, with --in-order, as a subsequence. A file keeps every line when no line is missing;
 a file our converter refuses, or whose output LibreOffice cannot read, loses all its lines.
@@ -178,10 +180,13 @@ def convert_with_qel(qel_convert, source, target):
     return None
 
 
+SYMBOL_AREA = {code: code - 0xF000 for code in range(0xF020, 0xF100)}
+
+
 def normalised_lines(lines):
     out = []
     for line in lines:
-        line = ' '.join(line.split())
+        line = ' '.join(line.translate(SYMBOL_AREA).split())
         if line:
             out.append(line)
     return out
