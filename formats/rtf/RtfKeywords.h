@@ -338,6 +338,7 @@ enum TRtfKeyword : int16_t {
   kwPnlvl,
   kwPnlvlblt,
   kwPnlvlbody,
+  kwPnlvlcont,
   kwPnord,
   kwPnordt,
   kwPnprev,
