@@ -257,12 +257,18 @@ def main():
     for fmt in formats:
         os.makedirs(os.path.join(out_folder, fmt), exist_ok=True)
 
+    source_folder = os.path.join(args.work, 'sources')
+    os.makedirs(source_folder, exist_ok=True)
+
     def convert_to_each_format(path):
-        # One file's conversions one after the other: the loader keeps others from opening the
-        # file it reads ("used by another program").
+        # From a copy of our own, one conversion after the other: the loader keeps every other
+        # program from opening the file it reads ("used by another program"), and others may be
+        # reading the shared corpus.
+        source = os.path.join(source_folder, stem_of(path, args.corpus))
+        shutil.copyfile(path, source)
         for fmt in formats:
             target = os.path.join(out_folder, fmt, stem_of(path, args.corpus) + '.' + fmt)
-            failure = convert_with_qel(args.qel_convert, path, target)
+            failure = convert_with_qel(args.qel_convert, source, target)
             outputs[(path, fmt)] = (None, failure) if failure else (target, None)
 
     with concurrent.futures.ThreadPoolExecutor(max(1, args.jobs)) as pool:
