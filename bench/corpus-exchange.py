@@ -23,7 +23,11 @@ usage: bench/corpus-exchange.py [--qel-convert PATH] [--corpus DIR] [--work DIR]
 LibreOffice's texts are cached by the content of the file converted (originals and our outputs
 alike) in WORK/texts (default build/corpus-exchange), so a rerun converts only what changed. At
 most 3 LibreOffice processes run at once (--soffice, default 2), each with a profile of its own
-below /tmp, converting many files per start; --jobs (default 3) qel_convert processes at once.
+below /tmp, converting many files per start (a file it gives no text for gets a second start
+before it counts as unreadable); --jobs (default 3) qel_convert processes at once, each on a copy
+of its document in WORK/sources with WORK/temp as its temporary folder, so other programs reading
+the corpus or clearing the shared temporary folder do not disturb it. A full disk shows as
+converter failures ("Error writing file", "damaged"): check the free space when figures drop.
 """
 import argparse
 import collections
@@ -136,18 +140,22 @@ class TextCache:
                 for future in [pool.submit(worker, i) for i in range(self.processes)]:
                     future.result()
 
-    def convert_batch(self, batch, profile):
+    def convert_batch(self, batch, profile, second_try=False):
         timeout = SOFFICE_BATCH_TIMEOUT + SOFFICE_PER_FILE_TIMEOUT * len(batch)
         finished = run_soffice([link for _key, link in batch], self.folder, profile, timeout)
+        missing = [item for item in batch if not os.path.exists(self.text_path(item[0]))]
         if not finished and len(batch) > 1:
             # One file hangs LibreOffice: the rest get a start each.
-            for item in batch:
-                if not os.path.exists(self.text_path(item[0])):
-                    self.convert_batch([item], profile)
+            for item in missing:
+                self.convert_batch([item], profile)
             return
-        for key, _link in batch:
-            if not os.path.exists(self.text_path(key)):
-                open(self.unreadable_path(key), 'w').close()
+        if missing and not second_try:
+            # The first start on a new profile sometimes converts nothing: a file is unreadable
+            # only when a second start cannot read it either.
+            self.convert_batch(missing, profile, second_try=True)
+            return
+        for key, _link in missing:
+            open(self.unreadable_path(key), 'w').close()
 
 
 def run_soffice(files, outdir, profile, timeout):
@@ -165,12 +173,16 @@ def run_soffice(files, outdir, profile, timeout):
         return False
 
 
-def convert_with_qel(qel_convert, source, target):
+def convert_with_qel(qel_convert, source, target, temp_folder):
     """Our conversion; the converter's message when it fails, else None."""
     if os.path.exists(target):
         os.remove(target)
+    # A temporary folder of our own: the program clears its shared one when it closes, also
+    # while converters of this check still use their files there.
+    environment = dict(os.environ, TMPDIR=temp_folder)
     try:
-        result = subprocess.run([qel_convert, source, target], capture_output=True, timeout=CONVERT_TIMEOUT)
+        result = subprocess.run([qel_convert, source, target], capture_output=True, timeout=CONVERT_TIMEOUT,
+                                env=environment)
     except subprocess.TimeoutExpired:
         return f'qel_convert took more than {CONVERT_TIMEOUT} s'
     if result.returncode != 0 or not os.path.exists(target):
@@ -258,7 +270,9 @@ def main():
         os.makedirs(os.path.join(out_folder, fmt), exist_ok=True)
 
     source_folder = os.path.join(args.work, 'sources')
+    temp_folder = os.path.join(args.work, 'temp')
     os.makedirs(source_folder, exist_ok=True)
+    os.makedirs(temp_folder, exist_ok=True)
 
     def convert_to_each_format(path):
         # From a copy of our own, one conversion after the other: the loader keeps every other
@@ -268,7 +282,7 @@ def main():
         shutil.copyfile(path, source)
         for fmt in formats:
             target = os.path.join(out_folder, fmt, stem_of(path, args.corpus) + '.' + fmt)
-            failure = convert_with_qel(args.qel_convert, source, target)
+            failure = convert_with_qel(args.qel_convert, source, target, temp_folder)
             outputs[(path, fmt)] = (None, failure) if failure else (target, None)
 
     with concurrent.futures.ThreadPoolExecutor(max(1, args.jobs)) as pool:
