@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "base/CharClasses.h"
 #include "base/ContentToken.h"
@@ -538,6 +540,18 @@ void ReadOdtParagraph(TXML* element, TOdtReadContext& context) {
 
 namespace {
 
+// An element of no office namespace, such as another program's markup inside a paragraph.
+bool IsForeignElement(std::string_view tag) {
+  static constexpr std::string_view kOfficePrefixes[] = {
+      "anim", "calcext", "chart", "config", "db", "dc", "dom", "dr3d", "draw", "drawooo", "field", "fo", "form",
+      "formx", "grddl", "loext", "manifest", "math", "meta", "number", "of", "office", "officeooo", "ooo", "oooc",
+      "ooow", "presentation", "rpt", "script", "smil", "style", "svg", "table", "tableooo", "text", "xforms", "xhtml",
+      "xlink"};
+  const size_t colon = tag.find(':');
+  if (colon == std::string_view::npos) return true;
+  return std::find(std::begin(kOfficePrefixes), std::end(kOfficePrefixes), tag.substr(0, colon)) == std::end(kOfficePrefixes);
+}
+
 // One element of a block, at the block's depth.
 void ReadOdtElement(TXML* child, TOdtReadContext& context) {
   const int keyword = FindOdfKeyword(child->tag);
@@ -646,7 +660,11 @@ void ReadOdtElement(TXML* child, TOdtReadContext& context) {
     case Kw("text:text-input"):
     case Kw("text:user-defined"):
     case Kw("text:user-field-get"): ReadOdtElements(child, context); break;
-    default: break;  // with its content: tracked changes, annotations, soft page breaks, ...
+    default:
+      // Another program's markup in a paragraph keeps its text; every other unknown element goes
+      // with its content: tracked changes, annotations, soft page breaks, ...
+      if (context.InParagraph && IsForeignElement(child->tag)) ReadOdtElements(child, context);
+      break;
   }
 }
 

@@ -48,7 +48,7 @@ constexpr std::string_view kKeywordNames[] = {
   "par", "pard", "pghsxn", "pgncont", "pgndec", "pgnlcltr", "pgnlcrm", "pgnrestart", "pgnstarts",
   "pgnucltr", "pgnucrm", "pgwsxn", "pich", "pichgoal", "picprop", "picscalex", "picscaley", "pict",
   "picw", "picwgoal", "plain", "pn", "pncard", "pndec", "pnf", "pngblip", "pnhang", "pnindent",
-  "pnlcltr", "pnlcrm", "pnlvl", "pnlvlblt", "pnlvlbody", "pnord", "pnordt", "pnprev", "pnseclvl",
+  "pnlcltr", "pnlcrm", "pnlvl", "pnlvlblt", "pnlvlbody", "pnlvlcont", "pnord", "pnordt", "pnprev", "pnseclvl",
   "pnstart", "pntext", "pntxta", "pntxtb", "pnucltr", "pnucrm", "printim", "private1", "qc", "qj",
   "ql", "qr", "rdblquote", "red", "result", "revtbl", "revtim", "ri", "row", "rquote", "rxe", "s",
   "sa", "saauto", "saftnnalc", "saftnnar", "saftnnauc", "saftnnchi", "saftnnrlc", "saftnnruc",

@@ -341,6 +341,7 @@ enum TRtfKeyword : int16_t {
   kwPnlvl,
   kwPnlvlblt,
   kwPnlvlbody,
+  kwPnlvlcont,
   kwPnord,
   kwPnordt,
   kwPnprev,

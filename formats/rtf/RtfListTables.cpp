@@ -165,6 +165,7 @@ void TRtfListTables::BeginNumbering() {
   m_textBefore.clear();
   m_textAfter.clear();
   m_numberShown = false;
+  m_continuation = false;
 }
 
 void TRtfListTables::SetNumberingText(bool before, std::u16string text) {
@@ -176,7 +177,8 @@ void TRtfListTables::EndNumbering() {
   m_inNumbering = false;
   TParFormat& target = m_context.CurPar->Format();
   // A number needs no text around it to be shown; a bullet is its text.
-  if ((!m_numberShown && m_textBefore.empty() && m_textAfter.empty()) || IsParPropUnset(target, ppListLevel)) return;
+  if (m_continuation || (!m_numberShown && m_textBefore.empty() && m_textAfter.empty()) || IsParPropUnset(target, ppListLevel))
+    return;
   TListLevel& level = *m_numbering;
   SetParProp(level.parFormat, ppFirstIndent, GetParProp(target, ppFirstIndent));
   SetParProp(level.parFormat, ppLeftIndent, GetParProp(target, ppLeftIndent));
@@ -207,6 +209,8 @@ bool TRtfListTables::HandleWord(int keyword, const TRtfToken& token) {
         m_numberShown = true;
         SetParProp(target, ppListLevel, 0);
         return true;
+      // A paragraph that goes on in a list shows no number, whatever format its group names.
+      case kwPnlvlcont: m_continuation = true; return true;
       case kwPndec:
       case kwPnucrm:
       case kwPnlcrm:

@@ -84,4 +84,5 @@ class TRtfListTables {
   std::u16string m_textBefore;
   std::u16string m_textAfter;
   bool m_numberShown = false;  // a number format or a body level was named
+  bool m_continuation = false;  // the paragraph goes on in a list without a number of its own
 };

@@ -51,6 +51,9 @@ TEST_F(OdtReaderTest, BodyElementsGiveTheirText) {
        "<text:tracked-changes><text:changed-region><text:p>gone</text:p></text:changed-region></text:tracked-changes>"
        "<text:alphabetical-index><text:index-body><text:p>index</text:p></text:index-body></text:alphabetical-index>",
        {"ab"}},
+      {"another program's markup in a paragraph keeps its text",
+       "<text:p>a<foreign x:attr=\"1\">b<x:inner>c</x:inner></foreign>d</text:p><foreign><text:p>e</text:p></foreign>",
+       {"abcd"}},
       {"index body and sequence give theirs",
        "<text:p>Figure <text:sequence text:name=\"Figure\">3</text:sequence></text:p>"
        "<text:index-body><text:p>entry</text:p></text:index-body>",

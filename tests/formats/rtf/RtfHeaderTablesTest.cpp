@@ -149,6 +149,14 @@ TEST(RtfHeaderTables, FontsAndStyles) {
          for (int32_t par : {0, 1})
            EXPECT_EQ(GetParProp(read.doc->Par(par).Format(), ppList), static_cast<int32_t>(lists[static_cast<size_t>(par)]->Handle()));
        }},
+      // A paragraph that goes on in the list above shows no number, though its group names a
+      // number format.
+      {"{\\*\\pn\\pnlvlbody\\pnucrm{\\pntxta .}}I\\par\\pard{\\*\\pn\\pnlvlcont\\ilvl0\\ls0\\pnrnot0\\pndec}text\\par",
+       [](const TRtfRead& read) {
+         ASSERT_EQ(read.doc->AutoLists().size(), 1u);
+         EXPECT_NE(GetParProp(read.doc->Par(0).Format(), ppList), 0);
+         EXPECT_EQ(GetParProp(read.doc->Par(1).Format(), ppList), 0);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rtf);
