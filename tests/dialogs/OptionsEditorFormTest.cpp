@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <fstream>
@@ -114,6 +116,21 @@ TEST_F(OptionsEditorFormTest, EveryPageIsOneCategoryAndTheHistoryBoxesFollowTheC
   ASSERT_TRUE(form.BitBox("FSMainMenuChkBx")->isChecked());
   form.BitBox("FSMainMenuChkBx")->click();
   EXPECT_EQ(model.Copy().view.fullScreenHidden & 1, 1) << "an unchecked part stays visible";
+}
+
+TEST_F(OptionsEditorFormTest, EveryPageShowsWholeAcross) {
+  TOptionsEditorModel model(CopyOptionRecords());
+  TOptionsEditorForm form(model, 0);
+  form.show();
+  auto* pages = form.findChild<QStackedWidget*>(QStringLiteral("MainPanel"));
+  ASSERT_NE(pages, nullptr);
+  for (int i = 0; i < pages->count(); ++i) {
+    pages->setCurrentIndex(i);
+    QApplication::processEvents();
+    auto* scroll = qobject_cast<QScrollArea*>(pages->widget(i));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "page " << i << " is cut at the right";
+  }
 }
 
 TEST_F(OptionsEditorFormTest, OkStoresTheWorkingCopyAndCancelPutsTheColourModeBackAtOnce) {
