@@ -45,6 +45,7 @@
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/UpDown.h"
 #include "proofing/SpellcheckBackup.h"
 #include "proofing/StringListEditor.h"
 
@@ -525,6 +526,8 @@ void TOptionsEditorForm::BuildLoadSavePage() {
   m_safeguardMinutes->Increment = 1;
   safeguardRow->addWidget(m_safeguard);
   safeguardRow->addWidget(m_safeguardMinutes);
+  // The field's arrows stand beside it, outside the layout: the label keeps clear of them.
+  safeguardRow->addSpacing(platform::ui::TUpDown::DefaultWidth() + 1);
   // The label names the edit before it, which also makes its "&&" read as one ampersand.
   auto* minutesLabel = new QLabel(Text("minutes (against system failure && crashes)"), page);
   minutesLabel->setBuddy(m_safeguardMinutes);

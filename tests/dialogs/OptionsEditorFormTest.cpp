@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -29,6 +30,7 @@
 #include "platform/UserPrompt.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/UpDown.h"
 #include "tests/support/ScopedOptions.h"
 #include "tests/support/TestSupport.h"
 
@@ -131,6 +133,18 @@ TEST_F(OptionsEditorFormTest, EveryPageShowsWholeAcross) {
     ASSERT_NE(scroll, nullptr);
     EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "page " << i << " is cut at the right";
   }
+  // The safeguard minutes' arrows stand clear of the label that names the field (and so reads its
+  // "&&" as one ampersand).
+  auto* minutes = form.findChild<TUpDownEdit*>(QStringLiteral("SafeguardEdt"));
+  ASSERT_NE(minutes, nullptr);
+  pages->setCurrentIndex(3);
+  QApplication::processEvents();
+  const QLabel* label = nullptr;
+  for (const QLabel* candidate : form.findChildren<QLabel*>())
+    if (candidate->buddy() == minutes) label = candidate;
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(minutes->UpDown(), nullptr);
+  EXPECT_GT(label->geometry().left(), minutes->UpDown()->geometry().right());
 }
 
 TEST_F(OptionsEditorFormTest, OkStoresTheWorkingCopyAndCancelPutsTheColourModeBackAtOnce) {
