@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "base/ColorPalette.h"
@@ -43,6 +45,7 @@
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/UpDown.h"
 #include "proofing/SpellcheckBackup.h"
 #include "proofing/StringListEditor.h"
 
@@ -200,7 +203,13 @@ TOptionsEditorForm::TOptionsEditorForm(TOptionsEditorModel& model, int page, QWi
   connect(save, &QPushButton::clicked, this, [this] { SaveToFileClick(); });
   connect(load, &QPushButton::clicked, this, [this] { LoadFromFileClick(); });
   m_categories->OnClick = [this](platform::ui::TListBox& list) { ShowPage(list.ItemIndex()); };
-  resize(760, 560);
+  // Every page shows whole across, whatever the interface's font: only its height may scroll.
+  int widest = 0;
+  for (int i = 0; i < m_pages->count(); ++i)
+    if (const auto* scroll = qobject_cast<const QScrollArea*>(m_pages->widget(i)))
+      widest = std::max(widest, scroll->widget()->sizeHint().width());
+  m_pages->setMinimumWidth(widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  resize(std::max(760, sizeHint().width()), 560);
   ShowPage(page);
   ControlChange();
 }
@@ -517,7 +526,12 @@ void TOptionsEditorForm::BuildLoadSavePage() {
   m_safeguardMinutes->Increment = 1;
   safeguardRow->addWidget(m_safeguard);
   safeguardRow->addWidget(m_safeguardMinutes);
-  safeguardRow->addWidget(new QLabel(Text("minutes (against system failure && crashes)"), page));
+  // The field's arrows stand beside it, outside the layout: the label keeps clear of them.
+  safeguardRow->addSpacing(platform::ui::TUpDown::DefaultWidth() + 1);
+  // The label names the edit before it, which also makes its "&&" read as one ampersand.
+  auto* minutesLabel = new QLabel(Text("minutes (against system failure && crashes)"), page);
+  minutesLabel->setBuddy(m_safeguardMinutes);
+  safeguardRow->addWidget(minutesLabel);
   safeguardRow->addStretch(1);
   layout->addLayout(safeguardRow);
   connect(m_safeguard, &QCheckBox::clicked, this, [this](bool on) {

@@ -106,8 +106,9 @@ TLine* TDocForm::FindNearestLine(TBox& root, TLine& current, int32_t referenceY,
     for (size_t i = box.children.size(); i-- > 0;) self(self, *box.children[i]);
     if (box.lines.empty() || box.HasFlag(bfHiddenCell)) return;
     if (story != kAnyStory && box.story != story) return;
-    const int32_t table = TableOfBox(&box);
-    if (goalTableOnly ? table != Goal.table : FindCellBox(&box) != nullptr) return;
+    // The goal's table first; then any line, so that a move from above or below a table enters
+    // its nearest row.
+    if (goalTableOnly && TableOfBox(&box) != Goal.table) return;
     const TPoint origin = MapBoxPointToDocument(box, {0, 0});
     const int32_t top = origin.y;
     const int32_t bottom = origin.y + view.TwipsToPixelsY(box.Height());

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdlib>
 
 #include "base/FontManager.h"
 #include "base/FormatProps.h"
@@ -122,7 +123,9 @@ platform::TCanvasFont CaretFont(TDoc& doc) {
   platform::TCanvasFont font;
   if (const TRegFont* face = TFontManager::FontOfHandle(static_cast<THandle>(props[cpFont]))) font.face.family = face->Name;
   const int32_t halfPoints = std::max(props[cpSize], kMinimumPoints * 2);
-  font.face.pixelSize = std::max(1, doc.View().FontHeightFromSize(halfPoints));
+  // The document's heights are negative (character heights, the layout's convention); the
+  // list's font wants pixels.
+  font.face.pixelSize = std::max(1, std::abs(doc.View().FontHeightFromSize(halfPoints)));
   font.face.bold = props[cpBold] > 0;
   font.face.italic = props[cpItalic] > 0;
   return font;

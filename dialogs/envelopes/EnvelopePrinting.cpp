@@ -14,6 +14,7 @@
 #include "commands/SelectionCopy.h"
 #include "controls/ValidCmp.h"
 #include "dialogs/envelopes/EnvelopeModel.h"
+#include "dialogs/print/PrintDialogModel.h"
 #include "dialogs/print/PrintJob.h"
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/LayoutContext.h"
@@ -148,10 +149,12 @@ std::unique_ptr<platform::TPrintDevice> ExecuteEnvelopePrintDialog(TEnvelopePrin
   if (!ExecuteDialogForm(form)) return nullptr;
   // A scripted OK confirms the dialog as it opened.
   if (form.result() == kModalOk) asked = form.Choices();
+  asked.documentFile = choices.documentFile;
   choices = asked;
   if (!choices.toFile) return platform::CreateSystemPrintDevice(choices.printer);
   platform::TSaveFileRequest request;
   request.title = "Print to File";
+  request.proposed = ProposedPrintFile(choices.documentFile);
   request.types = {{"PDF Document", ".pdf"}};
   const std::optional<platform::TSaveFileChoice> file = platform::AskSaveFileName(request);
   if (!file) return nullptr;
@@ -186,6 +189,7 @@ bool PrintEnvelopePages(TDoc& doc, int32_t first, int32_t last, platform::TPrint
 
 bool PrintEnvelopes(const TEnvelopeModel& model, TDoc* active, const TEnvelopeDeviceQuestion& askDevice) {
   static TEnvelopePrintChoices remembered;
+  remembered.documentFile = active ? active->fileName : std::filesystem::path();
   std::unique_ptr<platform::TPrintDevice> device = askDevice(remembered);
   if (!device) return false;
   std::unique_ptr<TDoc> made;

@@ -4,6 +4,7 @@
 // failure stops the job and says so.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,8 @@ class TComboBox;
 }
 
 struct TEnvelopePrintChoices {
+  // The active document's file: a print file is proposed in its folder with its name.
+  std::filesystem::path documentFile;
   std::string printer;
   bool toFile = false;
   int32_t copies = 1;
@@ -40,7 +43,7 @@ class TEnvelopePrintForm : public TStdDlgForm {
 };
 
 // Asks with the "Print Envelopes" dialog: the device (a printer, or a PDF file), nothing when
-// cancelled. The choices start from the last confirmed ones.
+// cancelled. The choices start from the last confirmed ones; the document's file stays.
 std::unique_ptr<platform::TPrintDevice> ExecuteEnvelopePrintDialog(TEnvelopePrintChoices& choices);
 using TEnvelopeDeviceQuestion = std::function<std::unique_ptr<platform::TPrintDevice>(TEnvelopePrintChoices&)>;
 

@@ -162,7 +162,8 @@ void ApplyTopShift(TDoc& doc, TPage& page, int32_t shift) {
 int32_t PagesPerRow(const TDoc& doc, int32_t clientWidth, int32_t pageWidth) {
   const TDocView& view = doc.View();
   const TZoomMode zoom = view.ZoomMode();
-  if (view.IsDraft() || PageArrangementOptions().oneColumnOfPages || zoom == TZoomMode::PageWidth ||
+  const bool oneColumn = PageArrangementOptions().oneColumnOfPages && !view.PrintPreview();
+  if (view.IsDraft() || oneColumn || zoom == TZoomMode::PageWidth ||
       zoom == TZoomMode::TextWidth || zoom == TZoomMode::WholePage)
     return 1;
   if (zoom == TZoomMode::TwoPages) return 2;
@@ -227,8 +228,10 @@ void ArrangePages(TDoc& doc) {
   const TPageArrangementOptions& options = PageArrangementOptions();
 
   const int32_t perRow = PagesPerRow(doc, clientWidth, maxWidth);
+  // The Print Layout view's arrangement options (one column, the title page alone) are not the
+  // preview's: it shows the sheets side by side from the first, as they come off the printer.
   const bool titleAlone = view.ZoomMode() == TZoomMode::TwoPages && view.ViewMode() == TViewMode::PrintLayout &&
-                          options.titlePageOnItsOwn;
+                          !view.PrintPreview() && options.titlePageOnItsOwn;
   state.pagesPerRow = perRow;
   state.titlePageAlone = titleAlone;
 

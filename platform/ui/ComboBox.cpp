@@ -84,6 +84,9 @@ void TComboBox::SetTextSilently(const std::string& text) {
   } else {
     setEditText(value);
   }
+  // A text wider than the box shows its start, as the box is read from the left; not while the
+  // user types in it.
+  if (isEditable() && !lineEdit()->hasFocus()) lineEdit()->setCursorPosition(0);
   m_silent = silent;
 }
 

@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <fstream>
@@ -27,6 +30,7 @@
 #include "platform/UserPrompt.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/UpDown.h"
 #include "tests/support/ScopedOptions.h"
 #include "tests/support/TestSupport.h"
 
@@ -114,6 +118,33 @@ TEST_F(OptionsEditorFormTest, EveryPageIsOneCategoryAndTheHistoryBoxesFollowTheC
   ASSERT_TRUE(form.BitBox("FSMainMenuChkBx")->isChecked());
   form.BitBox("FSMainMenuChkBx")->click();
   EXPECT_EQ(model.Copy().view.fullScreenHidden & 1, 1) << "an unchecked part stays visible";
+}
+
+TEST_F(OptionsEditorFormTest, EveryPageShowsWholeAcross) {
+  TOptionsEditorModel model(CopyOptionRecords());
+  TOptionsEditorForm form(model, 0);
+  form.show();
+  auto* pages = form.findChild<QStackedWidget*>(QStringLiteral("MainPanel"));
+  ASSERT_NE(pages, nullptr);
+  for (int i = 0; i < pages->count(); ++i) {
+    pages->setCurrentIndex(i);
+    QApplication::processEvents();
+    auto* scroll = qobject_cast<QScrollArea*>(pages->widget(i));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "page " << i << " is cut at the right";
+  }
+  // The safeguard minutes' arrows stand clear of the label that names the field (and so reads its
+  // "&&" as one ampersand).
+  auto* minutes = form.findChild<TUpDownEdit*>(QStringLiteral("SafeguardEdt"));
+  ASSERT_NE(minutes, nullptr);
+  pages->setCurrentIndex(3);
+  QApplication::processEvents();
+  const QLabel* label = nullptr;
+  for (const QLabel* candidate : form.findChildren<QLabel*>())
+    if (candidate->buddy() == minutes) label = candidate;
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(minutes->UpDown(), nullptr);
+  EXPECT_GT(label->geometry().left(), minutes->UpDown()->geometry().right());
 }
 
 TEST_F(OptionsEditorFormTest, OkStoresTheWorkingCopyAndCancelPutsTheColourModeBackAtOnce) {

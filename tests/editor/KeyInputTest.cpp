@@ -395,4 +395,22 @@ TEST_F(KeyInputTest, KeysGoToTheHotKeysBeforeNavigationAndTyping) {
   EXPECT_EQ(offered.size(), 3u);
 }
 
+// Down and Up go through a table row by row in the goal's column, entering it from the line
+// above and leaving it for the line below.
+TEST_F(KeyInputTest, DownAndUpEnterATableAtItsNearestRow) {
+  TDoc& doc = NewDoc(1, false);
+  TTableBuilder(doc).Text(u"Heading").Grid("a|b;c|d").Text(u"after");
+  Show(doc);
+  ASSERT_EQ(ParTexts(doc), "Heading$ a| b| # c| d| # after$");
+  Caret(doc, 0, 0);
+  for (const int32_t expected : {1, 4, 7}) {
+    Key(doc, Qt::Key_Down);
+    EXPECT_EQ(doc.caret.paragraph, expected) << "down to paragraph " << expected;
+  }
+  for (const int32_t expected : {4, 1, 0}) {
+    Key(doc, Qt::Key_Up);
+    EXPECT_EQ(doc.caret.paragraph, expected) << "up to paragraph " << expected;
+  }
+}
+
 }  // namespace

@@ -78,6 +78,15 @@ TEST_F(TypingPopupsTest, CompletionsShowBelowTheCaretInItsFontWithoutTakingTheFo
   EXPECT_EQ(WordCompletionSelectedRow(), 0);
   EXPECT_EQ(popup->y(), CaretCorner(doc).y());
   EXPECT_LT(popup->x(), CaretCorner(doc).x());  // the typed "won" stands over the list's text
+  // Rows of the caret's text height, as wide as the longest suggestion ("wonderful" is more
+  // than twice the typed "won", which stands between the list's left edge and the caret).
+  EXPECT_GE(popup->height(), 3 * doc.caretState.metrics.height * 3 / 4);
+  EXPECT_GT(popup->width(), 2 * (CaretCorner(doc).x() - popup->x()));
+  const QImage shown = popup->grab().toImage();
+  int dark = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) dark += qGray(shown.pixel(x, y)) < 96 ? 1 : 0;
+  EXPECT_GT(dark, 50) << "the list shows no text";
   EXPECT_EQ(sounds, std::vector<int32_t>{kSoundWordCompletion});
   // Shown without activation (the real screen's test sees the focus stay in the document).
   EXPECT_TRUE(popup->windowFlags() & Qt::WindowDoesNotAcceptFocus);

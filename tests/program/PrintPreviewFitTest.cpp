@@ -1,6 +1,6 @@
 // Print Preview as it first opens: the pages fitted to the window, two side by side, not one
-// page at a fixed zoom beside an empty window; and what the user chose there is what the
-// settings keep for the next time.
+// page at a fixed zoom beside an empty window, whatever the Print Layout view arranges; and
+// what the user chose there is what the settings keep for the next time.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "base/ProgramOptions.h"
 #include "commands/Command.h"
 #include "commands/FileCommands.h"
+#include "document/layout/PageArrangement.h"
 #include "document/model/DocView.h"
 #include "document/model/Document.h"
 #include "tests/program/ShownDocumentFixture.h"
@@ -21,12 +22,14 @@ using testsupport::Rtf;
 class PrintPreviewFitTest : public testsupport::TShownDocumentFixture {
  protected:
   testsupport::TScopedOptions<TPreviewOptions> preview{PreviewOptions()};
+  testsupport::TScopedOptions<TPageArrangementOptions> arrangement{PageArrangementOptions()};
 };
 
 TEST_F(PrintPreviewFitTest, OpensWithTwoPagesFittedToTheWindow) {
-  GTEST_SKIP() << "known fault: with the page arrangement options now applied at start, the preview lays its "
-                  "pages out in one column at the previous zoom; to be mended with the preview's fit";
   *preview = TPreviewOptions{};  // the settings of a first run
+  // The Print Layout view's own arrangement, which the preview does not take.
+  arrangement->oneColumnOfPages = true;
+  arrangement->titlePageOnItsOwn = true;
   TDoc& doc = OpenRtf("preview.rtf", Rtf("first\\page second\\page third\\par"));
   TDocView& view = doc.View();
   view.SetZoom(100);

@@ -44,11 +44,17 @@ before=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | wc -l)
 xdotool type --delay 150 "won"
 wait_for 5 sh -c "[ \$(xdotool search --onlyvisible --pid $pid 2>/dev/null | wc -l) -gt $before ]"
 after=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | wc -l)
+tallest=0
+for w in $(xdotool search --onlyvisible --pid $pid 2>/dev/null); do
+  [ "$w" = "$wid" ] && continue
+  h=$(xdotool getwindowgeometry --shell "$w" | sed -n 's/^HEIGHT=//p')
+  [ "$h" -gt "$tallest" ] && tallest=$h
+done
 active=$(xdotool getwindowfocus -f)
 xdotool key Return
 sleep 1
 closed=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | wc -l)
-echo "before=$before after=$after closed=$closed active=$active main=$wid" > ")" + status.string() + R"("
+echo "before=$before after=$after tallest=$tallest closed=$closed active=$active main=$wid" > ")" + status.string() + R"("
 xdotool key ctrl+s
 sleep 2
 )";
@@ -59,6 +65,8 @@ sleep 2
   const std::map<std::string, std::string> words = testsupport::StatusWords(ReadFile(status));
   ASSERT_TRUE(words.contains("after")) << ReadFile(status);
   EXPECT_GT(std::stoi(words.at("after")), std::stoi(words.at("before"))) << "the list did not show";
+  // A row of 16-point text at least: taller than the options button, no sliver beside it.
+  EXPECT_GE(std::stoi(words.at("tallest")), 20) << "the list shows no rows";
   EXPECT_EQ(words.at("active"), words.at("main")) << "the list took the focus";
   EXPECT_EQ(words.at("closed"), words.at("before")) << "the list stayed after Enter";
   EXPECT_NE(ReadFile(rtf).find("wonderful wonderful"), std::string::npos) << ReadFile(rtf);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
 #include "base/ProgramOptions.h"
 #include "dialogs/envelopes/EnvelopePrinting.h"
 #include "document/model/Section.h"
@@ -15,6 +18,7 @@
 #include "tests/support/ScopedOptions.h"
 #include "tests/support/ShownPages.h"
 #include "tests/support/TableBuilder.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -152,7 +156,7 @@ TEST_F(EnvelopeModelTest, CopiesFollowCollationAndAFailedStepStopsTheJob) {
   ASSERT_EQ(doc.Pages().size(), 2u);
   for (const bool collate : {true, false}) {
     TRecordingPrintDevice device(96, true);
-    ASSERT_TRUE(PrintEnvelopePages(doc, 0, 1, device, {.printer = {}, .toFile = false, .copies = 2, .collate = collate}, 5, false));
+    ASSERT_TRUE(PrintEnvelopePages(doc, 0, 1, device, {.documentFile = {}, .printer = {}, .toFile = false, .copies = 2, .collate = collate}, 5, false));
     ASSERT_EQ(device.Jobs().size(), 1u);
     EXPECT_EQ(device.Jobs()[0].documentName, "Corvanta - Envelopes");
     ASSERT_EQ(device.Jobs()[0].sheets.size(), 4u);
@@ -216,6 +220,38 @@ TEST_F(EnvelopeModelTest, PrintingOneAddresseeMakesAnEnvelopeSheetOrSaysItFailed
   EXPECT_EQ(prompts.Asked()[0].text, "Error printing \"Corvanta - Envelopes\".");
   const TEnvelopeDeviceQuestion cancel = [](TEnvelopePrintChoices&) { return std::unique_ptr<platform::TPrintDevice>(); };
   EXPECT_FALSE(PrintEnvelopes(model, nullptr, cancel));
+}
+
+TEST_F(EnvelopeModelTest, PrintToFileProposesAFileBesideTheDocumentWithItsName) {
+  const std::filesystem::path folder = testsupport::TempDir() / "envelope-print-file";
+  std::unique_ptr<TDoc> active = CreateDocument();
+  active->fileName = folder / "Letter to Ann.rtf";
+  TEnvelopeModel model(false);
+  model.delivery = u"Ann\r\n1 Main St";
+  model.SetOmit(true);
+  // The envelope job is asked for with the document it is printed from.
+  std::filesystem::path askedFor;
+  const TEnvelopeDeviceQuestion cancel = [&](TEnvelopePrintChoices& choices) {
+    askedFor = choices.documentFile;
+    return std::unique_ptr<platform::TPrintDevice>();
+  };
+  EXPECT_FALSE(PrintEnvelopes(model, active.get(), cancel));
+  EXPECT_EQ(askedFor, active->fileName);
+
+  // The dialog confirmed with "Print to file", then the file dialog left: the file is proposed
+  // there, as a PDF.
+  platform::TScriptedPrompts prompts;
+  prompts.PushChoice("OK");
+  TEnvelopePrintChoices choices;
+  choices.documentFile = active->fileName;
+  choices.toFile = true;
+  EXPECT_EQ(ExecuteEnvelopePrintDialog(choices), nullptr);
+  ASSERT_EQ(prompts.Asked().size(), 2u);
+  const platform::TPrompt& fileDialog = prompts.Asked()[1];
+  EXPECT_EQ(fileDialog.kind, platform::TPromptKind::SaveFile);
+  EXPECT_EQ(fileDialog.caption, "Print to File");
+  EXPECT_EQ(fileDialog.value, (folder / "Letter to Ann.pdf").string());
+  EXPECT_EQ(choices.documentFile, active->fileName);
 }
 
 }  // namespace
