@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "base/ColorPalette.h"
@@ -200,6 +202,11 @@ TOptionsEditorForm::TOptionsEditorForm(TOptionsEditorModel& model, int page, QWi
   connect(save, &QPushButton::clicked, this, [this] { SaveToFileClick(); });
   connect(load, &QPushButton::clicked, this, [this] { LoadFromFileClick(); });
   m_categories->OnClick = [this](platform::ui::TListBox& list) { ShowPage(list.ItemIndex()); };
+  // The widest page sets the dialog's width: no page scrolls sideways.
+  int widest = 0;
+  for (int i = 0; i < m_pages->count(); ++i)
+    widest = std::max(widest, static_cast<QScrollArea*>(m_pages->widget(i))->widget()->minimumSizeHint().width());
+  m_pages->setMinimumWidth(widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
   resize(760, 560);
   ShowPage(page);
   ControlChange();
@@ -261,7 +268,7 @@ void TOptionsEditorForm::BuildGeneralPage() {
   auto* historyLabel = new QLabel(Text("Number of items in the &histories:"), page);
   historyLabel->setBuddy(m_histories);
   historyRow->addWidget(historyLabel);
-  historyRow->addWidget(m_histories);
+  AddUpDownField(*historyRow, m_histories);
   historyRow->addStretch(1);
   layout->addLayout(historyRow);
   m_histories->OnValChange = [this](TValEdit& edit) {
@@ -451,7 +458,7 @@ void TOptionsEditorForm::BuildEditPage() {
   auto* bellLabel = new QLabel(Text("Margin bell area:"), page);
   bellLabel->setBuddy(m_bell);
   bellRow->addWidget(bellLabel);
-  bellRow->addWidget(m_bell);
+  AddUpDownField(*bellRow, m_bell);
   bellRow->addStretch(1);
   layout->addLayout(bellRow);
   m_bell->OnValChange = [this](TValEdit& edit) {
@@ -516,8 +523,8 @@ void TOptionsEditorForm::BuildLoadSavePage() {
   m_safeguardMinutes->Max = kMaxSafeguardMinutes;
   m_safeguardMinutes->Increment = 1;
   safeguardRow->addWidget(m_safeguard);
-  safeguardRow->addWidget(m_safeguardMinutes);
-  safeguardRow->addWidget(new QLabel(Text("minutes (against system failure && crashes)"), page));
+  AddUpDownField(*safeguardRow, m_safeguardMinutes);
+  safeguardRow->addWidget(new QLabel(Text("minutes (against system failure & crashes)"), page));
   safeguardRow->addStretch(1);
   layout->addLayout(safeguardRow);
   connect(m_safeguard, &QCheckBox::clicked, this, [this](bool on) {
