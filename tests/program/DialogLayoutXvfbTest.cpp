@@ -40,6 +40,7 @@ const TShotProgram kShotPrograms[] = {
     {"section", CORVANTA_SECTION_DIALOG_SHOTS},     {"navigation", CORVANTA_NAVIGATION_DIALOG_SHOTS},
     {"reference", CORVANTA_REFERENCE_DIALOG_SHOTS}, {"options", CORVANTA_OPTIONS_DIALOG_SHOTS},
     {"tool", CORVANTA_TOOL_DIALOG_SHOTS},           {"board", CORVANTA_BOARD_LIST_SHOTS},
+    {"program", CORVANTA_PROGRAM_DIALOG_SHOTS},
 };
 
 // Faults still to mend, as "<dialog>-<dpi>" and the start of the fault's line. A fault not listed

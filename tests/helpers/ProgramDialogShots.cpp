@@ -1,0 +1,95 @@
+// The program's dialogs that no other shot program photographs, on a real display: the Print,
+// Font, Paragraph, Borders, Tabs and hyphenation dialogs, the AutoCorrect options, the tool
+// dialogs of the commands and of the shell. Each is opened modally, photographed once it is
+// painted, and closed.
+//
+//   qel_program_dialog_shots FOLDER
+//     FOLDER/<name>.png and FOLDER/<name>.layout for each dialog; FOLDER/done at the end
+
+#include <QApplication>
+#include <QFile>
+#include <array>
+
+#include "base/FormatRecords.h"
+#include "commands/CaretOptions.h"
+#include "dialogs/BordersDialog.h"
+#include "dialogs/FontFormatForm.h"
+#include "dialogs/GoToForm.h"
+#include "dialogs/HotKeyDialogs.h"
+#include "dialogs/HyphOptionsForm.h"
+#include "dialogs/OverusedWordsForm.h"
+#include "dialogs/ParagraphDialog.h"
+#include "dialogs/StrEditForm.h"
+#include "dialogs/TabsDialog.h"
+#include "dialogs/print/DuplexWizard.h"
+#include "dialogs/print/PrintDialog.h"
+#include "proofing/AutocorrectOptionsForm.h"
+#include "shell/AboutForm.h"
+#include "tests/support/ModalShots.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 2) return 2;
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  {
+    TPrintDialogDocument document;
+    document.pageCount = 5;
+    TPrintDialogModel model(document, {"Office", "Home"}, "Office");
+    TPrintDialogForm form(model);
+    testsupport::Shoot(folder, "print", form);
+  }
+  {
+    TTwoSidePrnOptFrm form(TDuplexSettings{}, "Office");
+    testsupport::Shoot(folder, "two-sided-printing", form);
+  }
+  {
+    TFontFormatForm form(TCharProps{}, 0);
+    testsupport::Shoot(folder, "font", form);
+  }
+  {
+    TParFormatForm form(TParFormat{}, 0, 0);
+    testsupport::Shoot(folder, "paragraph", form);
+  }
+  {
+    TBorderForm form(0, 0, 0);
+    testsupport::Shoot(folder, "borders-and-shading", form);
+  }
+  {
+    TBorderSpaceForm form({0, 0, 0, 0});
+    testsupport::Shoot(folder, "border-spacing", form);
+  }
+  {
+    TEditTabsForm form(TTabSettings{}, -1, false);
+    testsupport::Shoot(folder, "tabs", form);
+  }
+  {
+    TEditTabStopForm form(720);
+    testsupport::Shoot(folder, "tab-position", form);
+  }
+  {
+    TGoToForm form;
+    testsupport::Shoot(folder, "go-to", form);
+  }
+  {
+    TOverusedWordsForm form;
+    testsupport::Shoot(folder, "overused-words", form);
+  }
+  {
+    TChooseHotKeyFrm form(false);
+    testsupport::Shoot(folder, "choose-hot-key", form);
+  }
+  {
+    TTextCursorOptions options;
+    TCaretOptionsModel model(options);
+    TCaretOptForm form(model);
+    testsupport::Shoot(folder, "caret-options", form);
+  }
+  testsupport::ShootRun(folder, "autocorrect-options", [] { (void)ShowAutocorrectOptions(1033, std::nullopt); });
+  {
+    TAboutForm form(nullptr);
+    testsupport::Shoot(folder, "about", form);
+  }
+  QFile done(folder + QStringLiteral("/done"));
+  (void)done.open(QIODevice::WriteOnly);
+  return 0;
+}
