@@ -11,16 +11,22 @@
 #include <array>
 
 #include "base/FormatRecords.h"
+#include "base/MessageDlgForm.h"
+#include "commands/AssignedHotKeys.h"
 #include "commands/CaretOptions.h"
+#include "commands/CustomizeToolbarsForm.h"
 #include "dialogs/BordersDialog.h"
 #include "dialogs/FontFormatForm.h"
 #include "dialogs/GoToForm.h"
 #include "dialogs/HotKeyDialogs.h"
+#include "dialogs/HotKeysForm.h"
 #include "dialogs/HyphOptionsForm.h"
 #include "dialogs/OverusedWordsForm.h"
 #include "dialogs/ParagraphDialog.h"
 #include "dialogs/StrEditForm.h"
 #include "dialogs/TabsDialog.h"
+#include "dialogs/envelopes/AddressBooksManager.h"
+#include "dialogs/envelopes/EnvelopeForm.h"
 #include "dialogs/print/DuplexWizard.h"
 #include "dialogs/print/PrintDialog.h"
 #include "proofing/AutocorrectOptionsForm.h"
@@ -88,6 +94,33 @@ int main(int argc, char** argv) {
   {
     TAboutForm form(nullptr);
     testsupport::Shoot(folder, "about", form);
+  }
+  {
+    THotKeysModel model({{u"Liberation Serif", u"DejaVu Sans"}, {16, 24}, {0x0000FF}});
+    THotKeysFrm form(model);
+    testsupport::Shoot(folder, "hot-keys", form);
+  }
+  {
+    TEnvelopeModel model(false);
+    TEnvelopeForm form(model, nullptr);
+    testsupport::Shoot(folder, "envelope", form);
+  }
+  {
+    TManageAddrBookFrm form;
+    testsupport::Shoot(folder, "address-books", form);
+  }
+  {
+    TMessageDlgInfo info;
+    info.Buttons = kMbYes | kMbNo | kMbCancel;
+    info.Kind = TMessageKind::Confirmation;
+    info.OptMsgId = 10;
+    info.Text = "Do you want to save the changes you made to Document1?";
+    TMessageDlgForm form(info);
+    testsupport::Shoot(folder, "message", form);
+  }
+  {
+    TCustomizeToolbarsForm form;
+    testsupport::Shoot(folder, "customize-toolbars", form);
   }
   QFile done(folder + QStringLiteral("/done"));
   (void)done.open(QIODevice::WriteOnly);
