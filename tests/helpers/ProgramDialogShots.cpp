@@ -10,6 +10,7 @@
 #include <QFile>
 #include <array>
 
+#include "base/FileList.h"
 #include "base/FormatRecords.h"
 #include "base/MessageDlgForm.h"
 #include "commands/AssignedHotKeys.h"
@@ -20,17 +21,24 @@
 #include "dialogs/GoToForm.h"
 #include "dialogs/HotKeyDialogs.h"
 #include "dialogs/HotKeysForm.h"
+#include "dialogs/CustomizeHyphForm.h"
 #include "dialogs/HyphOptionsForm.h"
 #include "dialogs/OverusedWordsForm.h"
 #include "dialogs/ParagraphDialog.h"
 #include "dialogs/StrEditForm.h"
 #include "dialogs/TabsDialog.h"
 #include "dialogs/envelopes/AddressBooksManager.h"
+#include "dialogs/envelopes/CsvImportForm.h"
 #include "dialogs/envelopes/EnvelopeForm.h"
 #include "dialogs/print/DuplexWizard.h"
 #include "dialogs/print/PrintDialog.h"
+#include "panels/FindReplaceForm.h"
 #include "proofing/AutocorrectOptionsForm.h"
+#include "proofing/CustomizeHyphModel.h"
+#include "proofing/HyphManager.h"
+#include "proofing/HyphOptionsModel.h"
 #include "shell/AboutForm.h"
+#include "shell/FolderHistoryEditorForm.h"
 #include "tests/support/ModalShots.h"
 
 int main(int argc, char** argv) {
@@ -121,6 +129,38 @@ int main(int argc, char** argv) {
   {
     TCustomizeToolbarsForm form;
     testsupport::Shoot(folder, "customize-toolbars", form);
+  }
+  {
+    TAssignedHotKeysForm form;
+    testsupport::Shoot(folder, "assigned-hot-keys", form);
+  }
+  {
+    TLangHyphData language(1033);
+    THyphOptionsModel model(THyphenationSettings{true, true, 360, 0}, language);
+    THyphOptForm form(model, nullptr);
+    testsupport::Shoot(folder, "hyphenation-options", form);
+    TCustomizeHyphModel custom(language);
+    TCustomizeHyphForm customForm(custom, nullptr);
+    testsupport::Shoot(folder, "customize-hyphenation", customForm);
+  }
+  {
+    TStrEditForm form(u"Letters", "Rename", [](const std::u16string&) { return true; });
+    testsupport::Shoot(folder, "string-edit", form);
+  }
+  {
+    TFileList history(TFileListKind::Folders);
+    TEdtFldrHistoryLstFrm form(history, nullptr);
+    testsupport::Shoot(folder, "folder-history", form);
+  }
+  {
+    TCsvImportModel model(TCsvTable{{u"Name", u"Street", u"City"}, {{u"Ann", u"1 Main St", u"Springfield"}}}, {}, {});
+    TImportCSVForm form(model);
+    testsupport::Shoot(folder, "import-addresses", form);
+  }
+  {
+    TFindReplaceModel model;
+    TFindReplaceForm form(nullptr, model);
+    testsupport::Shoot(folder, "find-replace", form);
   }
   QFile done(folder + QStringLiteral("/done"));
   (void)done.open(QIODevice::WriteOnly);

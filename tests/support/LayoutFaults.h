@@ -25,6 +25,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QStringList>
+#include <algorithm>
 #include <typeinfo>
 #include <vector>
 
@@ -202,8 +203,11 @@ inline QStringList LayoutFaults(const QWidget& dialog) {
       const QRect overlap = a.geometry().intersected(b.geometry());
       const bool buttons = qobject_cast<const QPushButton*>(&a) != nullptr && qobject_cast<const QPushButton*>(&b) != nullptr;
       if (!overlap.isEmpty()) {
-        // A box drawn around controls that are its siblings holds them; it does not cover them.
-        const bool frames = (IsContainer(a) && a.geometry().contains(b.geometry())) ||
+        // A box drawn around controls that are its siblings holds them, and a control may stand
+        // on its edge (tabs on their pages' frame); neither covers the other.
+        const bool onEdge = std::min(overlap.width(), overlap.height()) <= 2;
+        const bool frames = ((IsContainer(a) || IsContainer(b)) && onEdge) ||
+                            (IsContainer(a) && a.geometry().contains(b.geometry())) ||
                             (IsContainer(b) && b.geometry().contains(a.geometry()));
         if (!frames) faults << QStringLiteral("%1 overlaps %2").arg(NameOf(a), NameOf(b));
       } else if (buttons && !a.geometry().adjusted(-2, -2, 2, 2).intersected(b.geometry()).isEmpty()) {
