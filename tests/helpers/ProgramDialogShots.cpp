@@ -16,6 +16,7 @@
 #include "commands/AssignedHotKeys.h"
 #include "commands/CaretOptions.h"
 #include "commands/CustomizeToolbarsForm.h"
+#include "controls/EditColPalForm.h"
 #include "dialogs/BordersDialog.h"
 #include "dialogs/FontFormatForm.h"
 #include "dialogs/GoToForm.h"
@@ -23,12 +24,15 @@
 #include "dialogs/HotKeysForm.h"
 #include "dialogs/CustomizeHyphForm.h"
 #include "dialogs/HyphOptionsForm.h"
+#include "dialogs/PageNumbersDialog.h"
 #include "dialogs/OverusedWordsForm.h"
 #include "dialogs/ParagraphDialog.h"
 #include "dialogs/StrEditForm.h"
 #include "dialogs/TabsDialog.h"
 #include "dialogs/envelopes/AddressBooksManager.h"
+#include "dialogs/envelopes/AddressEntryForm.h"
 #include "dialogs/envelopes/CsvImportForm.h"
+#include "dialogs/envelopes/EnvelopePrinting.h"
 #include "dialogs/envelopes/EnvelopeForm.h"
 #include "dialogs/print/DuplexWizard.h"
 #include "dialogs/print/PrintDialog.h"
@@ -156,6 +160,36 @@ int main(int argc, char** argv) {
     TCsvImportModel model(TCsvTable{{u"Name", u"Street", u"City"}, {{u"Ann", u"1 Main St", u"Springfield"}}}, {}, {});
     TImportCSVForm form(model);
     testsupport::Shoot(folder, "import-addresses", form);
+  }
+  {
+    TTwoSidePrintFrm form("Two-Sided Printing (Office)", "Please place 2 blank paper sheet(s)", 0, 16);
+    testsupport::Shoot(folder, "two-sided-printing-pass", form);
+  }
+  {
+    THotKeyModel model(0, u"'Arial' symbol #65", true);
+    THotKeyForm form(model);
+    testsupport::Shoot(folder, "hot-key", form);
+  }
+  {
+    TEditColPalFrm form;
+    testsupport::Shoot(folder, "edit-colors", form);
+  }
+  {
+    TEditAddrForm form(TEnvAddress{}, std::nullopt);
+    testsupport::Shoot(folder, "address", form);
+  }
+  {
+    TEnvelopePrintForm form(TEnvelopePrintChoices{"Office"});
+    testsupport::Shoot(folder, "print-envelopes", form);
+  }
+  {
+    TPageSettings page;
+    page.pageWidth = 11906;
+    page.pageHeight = 16838;
+    page.marginLeft = page.marginRight = page.marginTop = page.marginBottom = 1440;
+    TPageNumbersModel model({1, 2, 1}, page);
+    TPageNumForm form(model);
+    testsupport::Shoot(folder, "page-numbers", form);
   }
   {
     TFindReplaceModel model;

@@ -13,11 +13,14 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,5 +123,67 @@ std::string RunName(const testing::TestParamInfo<std::tuple<TShotProgram, int>>&
 
 INSTANTIATE_TEST_SUITE_P(ShotPrograms, DialogLayoutXvfb,
                          testing::Combine(testing::ValuesIn(kShotPrograms), testing::Values(96, 144)), RunName);
+
+// Dialog classes that no shot program opens yet. A class missing from the shot programs and not
+// listed fails the test, and so does a listed one that they now open: the list only shrinks.
+const std::set<std::string> kNotYetPhotographed = {
+    "TBFRForm",          "TBulPicSizeFrm",   "TCheckUpdateForm",   "TEditAddrBookFrm", "TEditSavedSearchForm",
+    "TExOpenDialog",     "TFastNavForm",     "TFloatingToolbar",   "TListForm",        "TPersonalizeForm",
+    "TSoundSettingsForm", "TSpellcheckEditForm", "TTargetForm",
+};
+
+// Every dialog class of the program (a class of a dialog base, or of another dialog class) is
+// opened by one of the shot programs, so that the layout test sees it.
+TEST(DialogLayoutCoverage, EveryDialogClassIsOpenedByAShotProgram) {
+  const fs::path source(CORVANTA_SOURCE_DIR);
+  std::set<std::string> bases = {"TStdDlgForm", "TFormEx", "TFloatingNonModalForm", "QDialog"};
+  std::map<std::string, std::string> baseOf;
+  const std::regex declaration(R"(\bclass\s+(T\w+)(?:\s+final)?\s*:\s*public\s+(\w+))");
+  for (const char* folder : {"base", "commands", "controls", "dialogs", "editor", "panels", "proofing", "shell"}) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source / folder)) {
+      if (entry.path().extension() != ".h") continue;
+      std::ifstream in(entry.path());
+      std::smatch match;
+      for (std::string line; std::getline(in, line);)
+        if (line.find("class ") != std::string::npos && line.find(" public ") != std::string::npos &&
+            std::regex_search(line, match, declaration))
+          baseOf[match[1].str()] = match[2].str();
+    }
+  }
+  std::set<std::string> dialogs;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const auto& [name, base] : baseOf)
+      if (bases.count(base) != 0 && bases.insert(name).second) {
+        dialogs.insert(name);
+        grew = true;
+      }
+  }
+  for (const char* base : {"TStdDlgForm", "TFormEx", "TFloatingNonModalForm"}) dialogs.erase(base);
+  std::string shots;
+  for (const fs::directory_entry& entry : fs::directory_iterator(source / "tests" / "helpers")) {
+    std::ifstream in(entry.path());
+    shots.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::ostringstream missing;
+  std::ostringstream nowOpened;
+  std::ostringstream notYet;
+  for (const std::string& dialog : dialogs) {
+    bool opened = false;
+    for (size_t at = shots.find(dialog); !opened && at != std::string::npos; at = shots.find(dialog, at + 1)) {
+      const auto namePart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+      const size_t after = at + dialog.size();
+      opened = (at == 0 || !namePart(shots[at - 1])) && (after == shots.size() || !namePart(shots[after]));
+    }
+    const bool listed = kNotYetPhotographed.count(dialog) != 0;
+    if (!opened && !listed) missing << " " << dialog;
+    if (opened && listed) nowOpened << " " << dialog;
+    if (!opened && listed) notYet << " " << dialog;
+  }
+  EXPECT_GT(dialogs.size(), 50u) << "the dialog classes were not found under " << source;
+  if (!notYet.str().empty()) std::cout << "[ NOTE     ] dialogs no shot program opens yet:" << notYet.str() << "\n";
+  EXPECT_TRUE(missing.str().empty()) << "dialogs no shot program opens:" << missing.str();
+  EXPECT_TRUE(nowOpened.str().empty()) << "opened now, to be taken off the list:" << nowOpened.str();
+}
 
 }  // namespace
