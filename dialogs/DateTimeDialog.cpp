@@ -17,6 +17,7 @@
 #include "base/MessageBox.h"
 #include "base/PictureConversions.h"
 #include "base/ScreenMeasures.h"
+#include "dialogs/ListRowsFit.h"
 #include "document/model/Document.h"
 #include "document/model/TypingLanguage.h"
 #include "platform/QtBitmap.h"
@@ -186,6 +187,7 @@ TDateTimeForm::TDateTimeForm(TDateTimeModel& model) : m_model(model) {
     if (!m_refreshing) m_model.SetUpdateAutomatically(on);
   });
   Refresh();
+  FitListToRows(*m_formats, *this);
 }
 
 void TDateTimeForm::EditClick() {

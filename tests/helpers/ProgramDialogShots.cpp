@@ -29,6 +29,7 @@
 #include "dialogs/ParagraphDialog.h"
 #include "dialogs/StrEditForm.h"
 #include "dialogs/TabsDialog.h"
+#include "dialogs/envelopes/AddressBookEditor.h"
 #include "dialogs/envelopes/AddressBooksManager.h"
 #include "dialogs/envelopes/AddressEntryForm.h"
 #include "dialogs/envelopes/CsvImportForm.h"
@@ -190,6 +191,13 @@ int main(int argc, char** argv) {
     TPageNumbersModel model({1, 2, 1}, page);
     TPageNumForm form(model);
     testsupport::Shoot(folder, "page-numbers", form);
+  }
+  {
+    // No address book: the choosing list says so.
+    TAddressBookEditorModel model(TAddressBookEditorMode::Choose, false, {});
+    model.LoadBook(-1);
+    TEditAddrBookFrm form(model, {});
+    testsupport::Shoot(folder, "address-book", form);
   }
   {
     TFindReplaceModel model;

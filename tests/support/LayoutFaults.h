@@ -13,9 +13,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -138,6 +140,11 @@ inline QString CutText(const QWidget& widget) {
       return QStringLiteral("its page needs %1 px, has %2").arg(area->widget()->minimumSizeHint().width()).arg(area->viewport()->width());
     return {};
   }
+  if (const auto* list = qobject_cast<const QListView*>(&widget);
+      list != nullptr && list->horizontalScrollBar()->isVisible())
+    return QStringLiteral("its rows need %1 px, has %2")
+        .arg(list->horizontalScrollBar()->maximum() + list->viewport()->width())
+        .arg(list->viewport()->width());
   if (const auto* list = qobject_cast<const QAbstractItemView*>(&widget)) {
     const QAbstractItemModel* model = list->model();
     if (model == nullptr || model->rowCount() < 2) return {};
