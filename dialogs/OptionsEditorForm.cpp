@@ -1,6 +1,7 @@
 #include "dialogs/OptionsEditorForm.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -380,16 +381,19 @@ void TOptionsEditorForm::BuildViewPage() {
   auto* fsLabel = new QLabel(Text("When the \"Full Screen\" mode is on, hide:"), page);
   fsLabel->setObjectName(Text("FSLbl"));
   layout->addWidget(fsLabel);
-  auto* fsRow = new QHBoxLayout;
-  layout->addLayout(fsRow);
+  // Two rows of four columns keep the page narrow enough for small screens.
+  auto* fsGrid = new QGridLayout;
+  layout->addLayout(fsGrid);
   // The desktop's task bar is not the program's to hide: its box stays hidden.
+  int fsIndex = 0;
   for (const char* name : {"FSMainMenuChkBx", "FSToolbarChkBx", "FSRulerChkBx", "FSScrollbarChkBx", "FSCtrlBrdChkBx",
                            "FSDocBarChkBx", "FSStatusBarChkBx"}) {
     QCheckBox* box = AddBit(page, layout, name);
     layout->removeWidget(box);
-    fsRow->addWidget(box);
+    fsGrid->addWidget(box, fsIndex / 4, fsIndex % 4);
+    ++fsIndex;
   }
-  fsRow->addStretch(1);
+  fsGrid->setColumnStretch(4, 1);
   layout->addStretch(1);
 }
 
