@@ -71,6 +71,7 @@ TCustomizeToolbarsForm::TCustomizeToolbarsForm(QWidget* owner)
   m_rowLbl = new QLabel(Text("Command &rows:"), this);
   m_rowEdt = new TValEdit(this);
   m_rowEdt->setObjectName("RowEdt");
+  m_rowEdt->SetSepDigits(0);
   m_rowEdt->Min = 1;
   m_rowEdt->Max = 5;
   m_rowLbl->setBuddy(m_rowEdt);

@@ -125,7 +125,7 @@ TEditColPalFrm::TEditColPalFrm(QWidget* owner)
   m_delete->setGeometry(166, 86, 98, 24);
   m_up->setGeometry(166, 120, 46, 24);
   m_down->setGeometry(218, 120, 46, 24);
-  restore->setGeometry(166, 182, 98, 24);
+  restore->setGeometry(166, 182, std::max(98, restore->sizeHint().width()), 24);
   connect(newButton, &QPushButton::clicked, this, [this] { NewBtnClick(); });
   connect(m_edit, &QPushButton::clicked, this, [this] { EditBtnClick(); });
   connect(m_delete, &QPushButton::clicked, this, [this] { DelBtnClick(); });

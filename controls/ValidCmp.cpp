@@ -312,6 +312,15 @@ void TUpDownEdit::showEvent(QShowEvent* event) {
   PlaceUpDown();
 }
 
+void AddUpDownField(QBoxLayout& row, TUpDownEdit* field, int stretch) {
+  row.addWidget(field, stretch);
+  row.addSpacing(platform::ui::TUpDown::DefaultWidth() + 1);
+}
+
+int BesideUpDown(const TUpDownEdit& field) {
+  return field.x() + field.width() + 1 + platform::ui::TUpDown::DefaultWidth() + 6;
+}
+
 bool TUpDownEdit::event(QEvent* event) {
   const bool handled = TValEdit::event(event);
   switch (event->type()) {

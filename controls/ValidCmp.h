@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include <QBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -125,3 +126,9 @@ class TUpDownEdit : public TValEdit {
 
   QPointer<platform::ui::TUpDown> m_upDown;
 };
+
+// Adds the field to a row of a layout, keeping room beside it for its arrow buttons, which are
+// no item of the layout.
+void AddUpDownField(QBoxLayout& row, TUpDownEdit* field, int stretch = 0);
+// Where a control placed by hand to the right of the field may start, clear of its arrows.
+int BesideUpDown(const TUpDownEdit& field);

@@ -1,5 +1,7 @@
 #include "dialogs/CellDialogs.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -24,13 +26,17 @@ QRadioButton* MakeRadio(QWidget* parent, const char* name, const char* caption, 
   return radio;
 }
 
-TUpDownEdit* MakeCountEdit(QWidget* parent, const char* name, const char* caption, int top) {
+TUpDownEdit* MakeCountEdit(QGridLayout& grid, const char* name, const char* caption, int row) {
+  QWidget* parent = grid.parentWidget();
   auto* label = new QLabel(Text(caption), parent);
-  label->setGeometry(10, top + 2, 110, 20);
   auto* edit = new TUpDownEdit(parent);
   edit->setObjectName(Text(name));
-  edit->setGeometry(120, top, 44, 22);
+  edit->setFixedWidth(parent->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
   label->setBuddy(edit);
+  grid.addWidget(label, row, 0);
+  auto* field = new QHBoxLayout;
+  AddUpDownField(*field, edit);
+  grid.addLayout(field, row, 1);
   edit->SetSepDigits(0);
   edit->Min = 1;
   edit->Max = kMaxRowCells;
@@ -100,9 +106,12 @@ TSplitCellsForm::TSplitCellsForm(std::vector<TSplitCellRow> selectedCells, int32
     : m_selectedCells(std::move(selectedCells)) {
   setObjectName(Text("SplitCellsForm"));
   setWindowTitle(Text("Split Cells"));
-  setFixedSize(186, 123);
-  m_colEdt = MakeCountEdit(this, "ColEdt", "Number of &columns:", 10);
-  m_rowEdt = MakeCountEdit(this, "RowEdt", "Number of &rows:", 42);
+  auto* grid = new QGridLayout(this);
+  m_colEdt = MakeCountEdit(*grid, "ColEdt", "Number of &columns:", 0);
+  m_rowEdt = MakeCountEdit(*grid, "RowEdt", "Number of &rows:", 1);
+  grid->setRowStretch(2, 1);
+  grid->setRowMinimumHeight(3, DlgButtons()->ReservedHeight());
+  grid->setSizeConstraint(QLayout::SetFixedSize);
   m_colEdt->SetValue(std::clamp(columns, 1, kMaxRowCells));
   m_rowEdt->SetValue(std::clamp(rows, 1, kMaxRowCells));
   m_colEdt->setFocus();

@@ -2,10 +2,13 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include "base/FormatProps.h"
 #include "base/MeasureUnits.h"
@@ -104,60 +107,88 @@ TColumnEditForm::TColumnEditForm(TColumnsModel& model, TApplyToList applyTo)
   setObjectName(Text("ColumnEditForm"));
   setWindowTitle(Text("Columns"));
   SetHelpContext(kColumnsHelpTopic);
-  setFixedSize(396, 306 + 10);
+  auto* grid = new QGridLayout(this);
+
   auto* patterns = new QGroupBox(Text("Patterns"), this);
-  patterns->setGeometry(8, 4, 380, 80);
+  auto* patternRow = new QHBoxLayout(patterns);
   const int side = ScaleToUIFont(36);
   for (size_t i = 0; i < kColumnPatternCount; ++i) {
     auto* box = new TPatternBox(*this, i, patterns);
     box->setObjectName(Text(kPatternNames[i]));
-    box->setGeometry(20 + static_cast<int>(i) * 72, 18, side, side);
+    box->setFixedSize(side, side);
     m_patterns[i] = box;
     auto* label = new QLabel(Text(kPatternLabels[i]), patterns);
-    label->setGeometry(box->x() - 10, 18 + side + 2, side + 20, 16);
     label->setAlignment(Qt::AlignHCenter);
     label->setBuddy(box);
+    auto* pattern = new QVBoxLayout;
+    pattern->addWidget(box, 0, Qt::AlignHCenter);
+    pattern->addWidget(label);
+    patternRow->addLayout(pattern);
   }
+  grid->addWidget(patterns, 0, 0, 1, 2);
+
+  auto* countRow = new QHBoxLayout;
   auto* countLbl = new QLabel(Text("&Number of columns:"), this);
-  countLbl->setGeometry(8, 94, 130, 20);
+  countRow->addWidget(countLbl);
   m_count = new TUpDownEdit(this);
   m_count->setObjectName(Text("ColCountEdt"));
-  m_count->setGeometry(140, 92, 60, 22);
   m_count->SetSepDigits(0);
   m_count->Min = 1;
   m_count->Max = kMaxColumnCount;
   m_count->Increment = 1;
+  m_count->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
   countLbl->setBuddy(m_count);
+  AddUpDownField(*countRow, m_count);
+  countRow->addStretch(1);
   m_lineBetween = new QCheckBox(Text("Line &between"), this);
   m_lineBetween->setObjectName(Text("LineBetweenChkBx"));
-  m_lineBetween->setGeometry(240, 94, 148, 20);
   m_lineBetween->setTristate(model.Format().lineBetween == kUnsetByte);
+  // Shown for more than one column; its place stays, so nothing moves when it comes.
+  QSizePolicy kept = m_lineBetween->sizePolicy();
+  kept.setRetainSizeWhenHidden(true);
+  m_lineBetween->setSizePolicy(kept);
+  countRow->addWidget(m_lineBetween);
+  grid->addLayout(countRow, 1, 0, 1, 2);
 
   auto* rows = new QGroupBox(Text("Width and spacing"), this);
-  rows->setGeometry(8, 122, 240, 150);
+  auto* rowGrid = new QGridLayout(rows);
   const char* const headings[] = {"Col #:", "W&idth:", "&Spacing:"};
   const char* const headingNames[] = {"ColNoLbl", "ColWidthLbl", "ColSpacingLbl"};
   for (int i = 0; i < 3; ++i) {
     m_headings[static_cast<size_t>(i)] = new QLabel(Text(headings[i]), rows);
     m_headings[static_cast<size_t>(i)]->setObjectName(Text(headingNames[i]));
-    m_headings[static_cast<size_t>(i)]->setGeometry(i == 0 ? 8 : i == 1 ? 52 : 138, 18, 80, 16);
+    rowGrid->addWidget(m_headings[static_cast<size_t>(i)], 0, i);
   }
   m_scrollBar = new TScrollBar95(rows);
   m_scrollBar->setObjectName(Text("ScrlBar"));
-  m_scrollBar->setGeometry(220, 36, 14, 84);
+  m_scrollBar->setFixedWidth(14);
+  rowGrid->addWidget(m_scrollBar, 1, 3, kColumnRows, 1);
+  const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("00.00 cm")) + 12;
   for (int r = 0; r < kColumnRows; ++r) {
     const auto row = static_cast<size_t>(r);
-    const int y = 38 + r * 28;
     m_numbers[row] = new QLabel(rows);
     m_numbers[row]->setObjectName(QStringLiteral("Col%1Lbl").arg(r + 1));
     m_numbers[row]->setFrameShape(QFrame::Panel);
     m_numbers[row]->setFrameShadow(QFrame::Sunken);
     m_numbers[row]->setAlignment(Qt::AlignCenter);
-    m_numbers[row]->setGeometry(8, y, 32, 22);
+    m_numbers[row]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000")) + 8);
+    rowGrid->addWidget(m_numbers[row], r + 1, 0);
     m_widths[row] = MakeMeasureField(rows, QStringLiteral("Col%1WidthEdt").arg(r + 1), model.TextWidth());
-    m_widths[row]->setGeometry(52, y, 66, 22);
+    m_widths[row]->setFixedWidth(fieldWidth);
+    auto* widthCell = new QHBoxLayout;
+    AddUpDownField(*widthCell, m_widths[row]);
+    rowGrid->addLayout(widthCell, r + 1, 1);
     m_spacings[row] = MakeMeasureField(rows, QStringLiteral("Col%1SpacingEdt").arg(r + 1), model.TextWidth());
-    m_spacings[row]->setGeometry(138, y, 66, 22);
+    m_spacings[row]->setFixedWidth(fieldWidth);
+    auto* spacingCell = new QHBoxLayout;
+    AddUpDownField(*spacingCell, m_spacings[row]);
+    rowGrid->addLayout(spacingCell, r + 1, 2);
+    for (QWidget* field : {static_cast<QWidget*>(m_numbers[row]), static_cast<QWidget*>(m_widths[row]),
+                           static_cast<QWidget*>(m_spacings[row])}) {
+      QSizePolicy policy = field->sizePolicy();
+      policy.setRetainSizeWhenHidden(true);
+      field->setSizePolicy(policy);
+    }
     m_widths[row]->OnValChange = [this, r](TValEdit& edit) {
       if (m_refreshing || !edit.IsValid() || edit.Blank()) return;
       m_model.SetWidth(r, edit.GetTwips());
@@ -169,25 +200,42 @@ TColumnEditForm::TColumnEditForm(TColumnsModel& model, TApplyToList applyTo)
       Refresh(&edit);
     };
   }
+  for (QWidget* kept : {static_cast<QWidget*>(m_headings[0]), static_cast<QWidget*>(m_headings[1]),
+                        static_cast<QWidget*>(m_headings[2]), static_cast<QWidget*>(m_scrollBar)}) {
+    QSizePolicy policy = kept->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    kept->setSizePolicy(policy);
+  }
   m_headings[1]->setBuddy(m_widths[0]);
   m_headings[2]->setBuddy(m_spacings[0]);
   m_equalWidth = new QCheckBox(Text("&Equal column width"), rows);
   m_equalWidth->setObjectName(Text("EqualWidthChkBx"));
-  m_equalWidth->setGeometry(8, 124, 220, 20);
   m_equalWidth->setTristate(model.Format().equalWidth == kUnsetByte);
+  rowGrid->addWidget(m_equalWidth, kColumnRows + 1, 0, 1, 4);
+  rowGrid->setRowStretch(kColumnRows + 2, 1);
+  grid->addWidget(rows, 2, 0);
 
-  auto* applyLbl = new QLabel(Text("&Apply to:"), this);
-  applyLbl->setGeometry(8, 280, 70, 20);
-  m_applyBox = new platform::ui::TComboBox(this, platform::ui::TComboBox::TStyle::DropDownList);
-  m_applyBox->setObjectName(Text("ApplyToCmbBx"));
-  m_applyBox->setGeometry(80, 278, 168, 22);
-  FillApplyToBox(*m_applyBox, m_applyTo);
-  applyLbl->setBuddy(m_applyBox);
   auto* previewGroup = new QGroupBox(Text("Preview"), this);
-  previewGroup->setGeometry(256, 122, 132, 150);
+  auto* previewBox = new QVBoxLayout(previewGroup);
   m_preview = new QLabel(previewGroup);
   m_preview->setObjectName(Text("PreviewImg"));
-  m_preview->setGeometry(6, 18, 120, 126);
+  m_preview->setFixedSize(120, 126);
+  previewBox->addWidget(m_preview, 0, Qt::AlignCenter);
+  grid->addWidget(previewGroup, 2, 1);
+
+  auto* applyRow = new QHBoxLayout;
+  auto* applyLbl = new QLabel(Text("&Apply to:"), this);
+  applyRow->addWidget(applyLbl);
+  m_applyBox = new platform::ui::TComboBox(this, platform::ui::TComboBox::TStyle::DropDownList);
+  m_applyBox->setObjectName(Text("ApplyToCmbBx"));
+  FillApplyToBox(*m_applyBox, m_applyTo);
+  applyLbl->setBuddy(m_applyBox);
+  applyRow->addWidget(m_applyBox);
+  applyRow->addStretch(1);
+  grid->addLayout(applyRow, 3, 0, 1, 2);
+  // The row of OK and Cancel, placed by the dialog's button row below the controls.
+  grid->setRowMinimumHeight(4, DlgButtons()->ReservedHeight());
+  grid->setSizeConstraint(QLayout::SetFixedSize);
 
   m_count->OnValChange = [this](TValEdit& edit) {
     if (m_refreshing || edit.Blank() || !edit.IsValid()) return;

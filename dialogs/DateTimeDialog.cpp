@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <initializer_list>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -15,6 +17,7 @@
 #include "base/MessageBox.h"
 #include "base/PictureConversions.h"
 #include "base/ScreenMeasures.h"
+#include "dialogs/ListRowsFit.h"
 #include "document/model/Document.h"
 #include "document/model/TypingLanguage.h"
 #include "platform/QtBitmap.h"
@@ -184,6 +187,7 @@ TDateTimeForm::TDateTimeForm(TDateTimeModel& model) : m_model(model) {
     if (!m_refreshing) m_model.SetUpdateAutomatically(on);
   });
   Refresh();
+  FitListToRows(*m_formats, *this);
 }
 
 void TDateTimeForm::EditClick() {
@@ -218,30 +222,29 @@ void TDateTimeForm::Refresh() {
 TEditDateFmtForm::TEditDateFmtForm(const std::u16string& picture, bool timeOnly, int language) : m_language(language) {
   setObjectName(Text("EditDateFmtForm"));
   setWindowTitle(Text("Edit Date/Time Format"));
-  setFixedSize(335, 322 + 20);
+  auto* column = new QVBoxLayout(this);
   auto* formatLbl = new QLabel(Text("&Format:"), this);
-  formatLbl->setGeometry(8, 8, 200, 18);
   m_format = new QLineEdit(QString::fromStdU16String(picture), this);
   m_format->setObjectName(Text("FormatEdt"));
   m_format->setMaxLength(static_cast<int>(kMaxDatePictureLength));
-  m_format->setGeometry(8, 26, 319, 22);
   formatLbl->setBuddy(m_format);
   auto* previewLbl = new QLabel(Text("Preview:"), this);
-  previewLbl->setGeometry(8, 54, 200, 18);
   m_preview = new QLineEdit(this);
   m_preview->setObjectName(Text("PreviewEdt"));
   m_preview->setReadOnly(true);
-  m_preview->setGeometry(8, 72, 319, 22);
   auto* legendLbl = new QLabel(Text("Use the following &elements to construct a date/time format:"), this);
-  legendLbl->setGeometry(8, 100, 319, 18);
   auto* legend = new QPlainTextEdit(this);
   legend->setObjectName(Text("LegendMemo"));
   legend->setReadOnly(true);
   legend->setLineWrapMode(QPlainTextEdit::NoWrap);
   legend->setTabStopDistance(48);
-  legend->setGeometry(8, 118, 319, 180);
+  legend->setMinimumSize(319, 180);
   legend->setPlainText(QString::fromStdString(DatePictureLegend(timeOnly)).replace(QLatin1Char('\r'), QLatin1Char('\n')));
   legendLbl->setBuddy(legend);
+  for (QWidget* widget : std::initializer_list<QWidget*>{formatLbl, m_format, previewLbl, m_preview, legendLbl, legend})
+    column->addWidget(widget);
+  column->addSpacing(DlgButtons()->ReservedHeight());
+  column->setSizeConstraint(QLayout::SetFixedSize);
   connect(m_format, &QLineEdit::textChanged, this, [this] { UpdatePreview(); });
   UpdatePreview();
 }

@@ -2,6 +2,9 @@
 
 #include <QFocusEvent>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -124,51 +127,62 @@ TDropCapForm::TDropCapForm(const TDropCapRecordBytes& record, const std::u16stri
   setObjectName(Text("DropCapForm"));
   setWindowTitle(Text("Drop Cap"));
   SetHelpContext(kDropCapHelpTopic);
-  setFixedSize(250, 298);
-  auto* positionLbl = new QLabel(Text("Position:"), this);
-  positionLbl->setGeometry(8, 8, 80, 18);
+  auto* grid = new QGridLayout(this);
+  auto* heading = new QHBoxLayout;
+  heading->addWidget(new QLabel(Text("Position:"), this));
   auto* separator = new QFrame(this);
   separator->setFrameShape(QFrame::HLine);
-  separator->setGeometry(70, 16, width() - 78, 2);
-  const int side = width() / 4;
-  const int gap = (width() - 3 * side) / 4;
-  const int top = ScaleToUIFont(35);
+  heading->addWidget(separator, 1);
+  grid->addLayout(heading, 0, 0, 1, 2);
+  const int side = ScaleToUIFont(62);
+  auto* positions = new QHBoxLayout;
   for (int i = 0; i < 3; ++i) {
     auto* picture = new TPositionPicture(*this, static_cast<TDropCapPosition>(i), this);
     picture->setObjectName(Text(kPositionNames[i]));
-    picture->setGeometry(gap + i * (side + gap), top, side, side);
+    picture->setFixedSize(side, side);
     m_pictures[static_cast<size_t>(i)] = picture;
     auto* label = new QLabel(Text(kPositionLabels[i]), this);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setGeometry(picture->x(), top + side + 5, side, 32);
     label->setBuddy(picture);
+    auto* position = new QVBoxLayout;
+    position->addWidget(picture, 0, Qt::AlignHCenter);
+    position->addWidget(label);
+    positions->addLayout(position);
   }
-  const int fieldsTop = top + side + 44;
-  const auto makeField = [this](const char* name, const char* caption, int y) {
+  grid->addLayout(positions, 1, 0, 1, 2);
+  grid->setRowMinimumHeight(2, 8);
+  const auto makeField = [this, grid](const char* name, const char* caption, int row) {
     auto* label = new QLabel(Text(caption), this);
-    label->setGeometry(8, y + 2, 130, 20);
     auto* edit = new TUpDownEdit(this);
     edit->setObjectName(Text(name));
-    edit->setGeometry(140, y, 80, 22);
+    edit->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00 cm")) + 12);
     label->setBuddy(edit);
+    grid->addWidget(label, row, 0);
+    auto* field = new QHBoxLayout;
+    AddUpDownField(*field, edit);
+    field->addStretch(1);
+    grid->addLayout(field, row, 1);
     return edit;
   };
-  m_lineEdt = makeField("LineEdt", "&Lines to drop:", fieldsTop);
+  m_lineEdt = makeField("LineEdt", "&Lines to drop:", 3);
   m_lineEdt->SetSepDigits(0);
   m_lineEdt->Min = 1;
   m_lineEdt->Max = kMaxDropCapLines;
   m_lineEdt->Increment = 1;
-  m_distEdt = makeField("DistEdt", "Dis&tance from text:", fieldsTop + 30);
+  m_distEdt = makeField("DistEdt", "Dis&tance from text:", 4);
   m_distEdt->SetUnitTail();
   m_distEdt->Min = 0;
   m_distEdt->Max = TwipsToUnits(kMaxDropCapDistance);
   m_distEdt->Increment = TwipsToUnits(72);
   auto* fontLbl = new QLabel(Text("&Font:"), this);
-  fontLbl->setGeometry(8, fieldsTop + 62, 50, 20);
   m_fntBx = new platform::ui::TComboBox(this, platform::ui::TComboBox::TStyle::DropDownList);
   m_fntBx->setObjectName(Text("FntBx"));
-  m_fntBx->setGeometry(60, fieldsTop + 60, width() - 68, 22);
   fontLbl->setBuddy(m_fntBx);
+  grid->addWidget(fontLbl, 5, 0);
+  grid->addWidget(m_fntBx, 5, 1);
+  grid->setRowStretch(6, 1);
+  grid->setRowMinimumHeight(7, DlgButtons()->ReservedHeight());
+  grid->setSizeConstraint(QLayout::SetFixedSize);
   for (size_t i = 0; i < m_model->FontEntries().size(); ++i)
     m_fntBx->AddItem(QString::fromStdU16String(m_model->FontEntries()[i]).toStdString(), static_cast<int64_t>(i));
   m_fntBx->SetItemIndexSilently(m_model->FontIndex());

@@ -10,6 +10,7 @@
 #include "base/DateTime.h"
 #include "commands/FieldInsertion.h"
 #include "dialogs/DateTimeDialogModel.h"
+#include "dialogs/ListRowsFit.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/TypingLanguage.h"
@@ -167,6 +168,8 @@ TFieldForm::TFieldForm(TFieldDialogModel& model) : m_model(model) {
     Refresh();
   };
   Refresh();
+  FitListToRows(*m_fields, *this);
+  FitListToRows(*m_numberFormat, *this);
 }
 
 void TFieldForm::FillPictureLists() {

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "base/ColorManager.h"
@@ -231,11 +232,19 @@ void TFontFormatForm::BuildFontPage(QWidget* page) {
   AddLabel(page, "Underline &color:", 296, 144, UColorCmbBx);
   UColorCmbBx->Palette().SpecialCaption[0] = "Auto";
 
-  for (size_t i = 0; i < 12; ++i) {
+  // Four columns of check boxes, each as wide as its widest caption.
+  std::array<QCheckBox*, 12> boxes{};
+  std::array<int, 4> columnWidths{};
+  for (size_t i = 0; i < boxes.size(); ++i) {
     const TCheckCaption& c = kCheckCaptions[i];
-    auto* box = new QCheckBox(QString::fromUtf8(c.caption), page);
-    box->setGeometry(8 + static_cast<int>(i % 4) * 100, 196 + static_cast<int>(i / 4) * 24, 100, 22);
-    Checks[static_cast<size_t>(c.check)] = box;
+    boxes[i] = new QCheckBox(QString::fromUtf8(c.caption), page);
+    columnWidths[i % 4] = std::max(columnWidths[i % 4], boxes[i]->sizeHint().width() + 4);
+    Checks[static_cast<size_t>(c.check)] = boxes[i];
+  }
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    int x = 8;
+    for (size_t column = 0; column < i % 4; ++column) x += columnWidths[column];
+    boxes[i]->setGeometry(x, 196 + static_cast<int>(i / 4) * 24, columnWidths[i % 4], 22);
   }
 }
 

@@ -176,7 +176,7 @@ TFootnoteFrm::TFootnoteFrm(TDoc& doc, TFootnoteModel& model, TApplyToList applyT
   row("S&tart at:", m_start, 80);
   auto* font = new QPushButton(Text("F&ont..."), format);
   font->setObjectName(Text("FntBtn"));
-  font->setGeometry(210, y - 30, 80, 22);
+  font->setGeometry(BesideUpDown(*m_start), y - 30, 72, 22);
   m_numbering = new platform::ui::TComboBox(format, platform::ui::TComboBox::TStyle::DropDownList);
   m_numbering->setObjectName(Text("NumberingCmbBx"));
   row("&Numbering:", m_numbering, 170);

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <charconv>
 
 #include "base/MessageBox.h"
@@ -163,7 +164,9 @@ THotKeyForm::THotKeyForm(THotKeyModel& model) : m_model(model) {
   auto* help = new QLabel(Text("Click the \"Hot key\" box above, and press\nthe required hot key on your keyboard.\n"
                                "Or click the three dots button in this dialog,\nto choose from the list of unused hot keys."),
                           this);
-  help->setGeometry(8, 56, 234, 64);
+  // The help's lines set the dialog's width.
+  help->setGeometry(8, 56, std::max(234, help->sizeHint().width()), std::max(64, help->sizeHint().height()));
+  setFixedSize(std::max(width(), help->geometry().right() + 9), height());
   m_box->setFocus();
 }
 

@@ -173,6 +173,7 @@ THotKeysFrm::THotKeysFrm(THotKeysModel& model, QWidget* owner) : TStdDlgForm(own
   m_original->setGeometry(186, lower + 64, 180, 40);
   SetListLook(*m_original, false);
   m_restore = AddButton(this, "RestoreBtn", "Restore &Original Hot Keys", QRect(370, lower + 64, 146, 24));
+  m_restore->resize(std::max(m_restore->width(), m_restore->sizeHint().width()), m_restore->height());
   connect(m_restore, &QPushButton::clicked, this, [this] { RestoreBtnClick(); });
 
   const int bottom = lower + 114;
@@ -180,7 +181,7 @@ THotKeysFrm::THotKeysFrm(THotKeysModel& model, QWidget* owner) : TStdDlgForm(own
   connect(restoreAll, &QPushButton::clicked, this, [this] { RestoreAllBtnClick(); });
   QPushButton* showAll = AddButton(this, "HotKeyListBtn", "&Show All Assigned Hot Keys...", QRect(124, bottom, 200, 24));
   connect(showAll, &QPushButton::clicked, this, [this] { ShowAssignedHotKeys(this); });
-  resize(524, bottom + 70);
+  resize(std::max(524, m_restore->geometry().right() + 9), bottom + 70);
 
   for (const THotKeysModel::TCategory& category : m_model.Categories()) m_categories->AddItem(category.text, category.value);
   m_categories->SetItemIndex(m_model.CategoryIndex());

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -68,9 +69,13 @@ THyphOptForm::THyphOptForm(THyphOptionsModel& model, QWidget* owner)
   grid->addWidget(m_auto, 0, 0, 1, 2);
   grid->addWidget(m_caps, 1, 0, 1, 2);
   grid->addWidget(zoneLabel, 2, 0);
-  grid->addWidget(m_zone, 2, 1);
+  auto* zoneField = new QHBoxLayout;
+  AddUpDownField(*zoneField, m_zone, 1);
+  grid->addLayout(zoneField, 2, 1);
   grid->addWidget(limitLabel, 3, 0);
-  grid->addWidget(m_limit, 3, 1);
+  auto* limitField = new QHBoxLayout;
+  AddUpDownField(*limitField, m_limit, 1);
+  grid->addLayout(limitField, 3, 1);
   grid->addWidget(m_customize, 4, 0);
   grid->addWidget(m_manual, 4, 1);
   grid->setRowMinimumHeight(5, DlgButtons()->ReservedHeight());

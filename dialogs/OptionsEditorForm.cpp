@@ -1,6 +1,7 @@
 #include "dialogs/OptionsEditorForm.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -208,7 +209,7 @@ TOptionsEditorForm::TOptionsEditorForm(TOptionsEditorModel& model, int page, QWi
   for (int i = 0; i < m_pages->count(); ++i)
     if (const auto* scroll = qobject_cast<const QScrollArea*>(m_pages->widget(i)))
       widest = std::max(widest, scroll->widget()->sizeHint().width());
-  m_pages->setMinimumWidth(widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  m_pages->setMinimumWidth(widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
   resize(std::max(760, sizeHint().width()), 560);
   ShowPage(page);
   ControlChange();
@@ -270,7 +271,7 @@ void TOptionsEditorForm::BuildGeneralPage() {
   auto* historyLabel = new QLabel(Text("Number of items in the &histories:"), page);
   historyLabel->setBuddy(m_histories);
   historyRow->addWidget(historyLabel);
-  historyRow->addWidget(m_histories);
+  AddUpDownField(*historyRow, m_histories);
   historyRow->addStretch(1);
   layout->addLayout(historyRow);
   m_histories->OnValChange = [this](TValEdit& edit) {
@@ -382,16 +383,19 @@ void TOptionsEditorForm::BuildViewPage() {
   auto* fsLabel = new QLabel(Text("When the \"Full Screen\" mode is on, hide:"), page);
   fsLabel->setObjectName(Text("FSLbl"));
   layout->addWidget(fsLabel);
-  auto* fsRow = new QHBoxLayout;
-  layout->addLayout(fsRow);
+  // Two rows of four columns keep the page narrow enough for small screens.
+  auto* fsGrid = new QGridLayout;
+  layout->addLayout(fsGrid);
   // The desktop's task bar is not the program's to hide: its box stays hidden.
+  int fsIndex = 0;
   for (const char* name : {"FSMainMenuChkBx", "FSToolbarChkBx", "FSRulerChkBx", "FSScrollbarChkBx", "FSCtrlBrdChkBx",
                            "FSDocBarChkBx", "FSStatusBarChkBx"}) {
     QCheckBox* box = AddBit(page, layout, name);
     layout->removeWidget(box);
-    fsRow->addWidget(box);
+    fsGrid->addWidget(box, fsIndex / 4, fsIndex % 4);
+    ++fsIndex;
   }
-  fsRow->addStretch(1);
+  fsGrid->setColumnStretch(4, 1);
   layout->addStretch(1);
 }
 
@@ -460,7 +464,7 @@ void TOptionsEditorForm::BuildEditPage() {
   auto* bellLabel = new QLabel(Text("Margin bell area:"), page);
   bellLabel->setBuddy(m_bell);
   bellRow->addWidget(bellLabel);
-  bellRow->addWidget(m_bell);
+  AddUpDownField(*bellRow, m_bell);
   bellRow->addStretch(1);
   layout->addLayout(bellRow);
   m_bell->OnValChange = [this](TValEdit& edit) {
@@ -525,13 +529,8 @@ void TOptionsEditorForm::BuildLoadSavePage() {
   m_safeguardMinutes->Max = kMaxSafeguardMinutes;
   m_safeguardMinutes->Increment = 1;
   safeguardRow->addWidget(m_safeguard);
-  safeguardRow->addWidget(m_safeguardMinutes);
-  // The field's arrows stand beside it, outside the layout: the label keeps clear of them.
-  safeguardRow->addSpacing(platform::ui::TUpDown::DefaultWidth() + 1);
-  // The label names the edit before it, which also makes its "&&" read as one ampersand.
-  auto* minutesLabel = new QLabel(Text("minutes (against system failure && crashes)"), page);
-  minutesLabel->setBuddy(m_safeguardMinutes);
-  safeguardRow->addWidget(minutesLabel);
+  AddUpDownField(*safeguardRow, m_safeguardMinutes);
+  safeguardRow->addWidget(new QLabel(Text("minutes (against system failure & crashes)"), page));
   safeguardRow->addStretch(1);
   layout->addLayout(safeguardRow);
   connect(m_safeguard, &QCheckBox::clicked, this, [this](bool on) {

@@ -120,7 +120,7 @@ void TOverusedWordsForm::BuildRepetitionsPage(QWidget* page) {
   }
   AddLabel(page, "Ign&ore repetitions", 10, 66, 200)->setBuddy(m_distance = AddNumberField(page, 150, 86, 1, 500, OverusedWordsOptions().minDistance));
   AddLabel(page, "separated by at least", 10, 88, 140);
-  AddLabel(page, "words", 206, 88, 60);
+  AddLabel(page, "words", BesideUpDown(*m_distance) - 4, 88, 60);
   AddButton(page, "&Previous", 320, 8, 90, [this] { FindWord(TSearchDirection::Previous, false); });
   m_wordNext = AddButton(page, "&Next", 415, 8, 90, [this] { FindWord(TSearchDirection::Next, false); });
   m_wordNext->setDefault(true);

@@ -1,6 +1,8 @@
 #include "dialogs/PageNumberFormatDialog.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -54,30 +56,37 @@ TPgnFmtForm::TPgnFmtForm(TPageNumberFormatModel& model) : m_model(model) {
   setObjectName(Text("PgnFmtForm"));
   setWindowTitle(Text("Page Numbering Format"));
   SetHelpContext(kPageNumberFormatHelpTopic);
-  setFixedSize(266, 158 + 30);
+  auto* grid = new QGridLayout(this);
   auto* formatLbl = new QLabel(Text("Default &format:"), this);
-  formatLbl->setGeometry(8, 10, 100, 20);
   m_format = new platform::ui::TComboBox(this, platform::ui::TComboBox::TStyle::DropDownList);
   m_format->setObjectName(Text("CmbBx"));
-  m_format->setGeometry(110, 8, 148, 22);
   for (uint8_t format = 0; format < kPageNumberFormatCount; ++format)
     m_format->AddItem(QString::fromStdU16String(PageNumberFormatSample(format)).toStdString(), format);
   formatLbl->setBuddy(m_format);
+  grid->addWidget(formatLbl, 0, 0);
+  grid->addWidget(m_format, 0, 1);
   auto* numbering = new QGroupBox(Text("Numbering"), this);
-  numbering->setGeometry(8, 40, 250, 100);
+  auto* numberingGrid = new QGridLayout(numbering);
   m_continue = new QRadioButton(Text("&Continue from previous section"), numbering);
   m_continue->setObjectName(Text("ContBtn"));
-  m_continue->setGeometry(10, 22, 230, 20);
+  numberingGrid->addWidget(m_continue, 0, 0, 1, 2);
   m_restart = new QRadioButton(Text("Start &at:"), numbering);
   m_restart->setObjectName(Text("RestartBtn"));
-  m_restart->setGeometry(10, 54, 90, 20);
+  numberingGrid->addWidget(m_restart, 1, 0);
   m_start = new TUpDownEdit(numbering);
   m_start->setObjectName(Text("InitNumUpDnEdt"));
-  m_start->setGeometry(104, 52, 70, 22);
+  m_start->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
   m_start->SetSepDigits(0);
   m_start->Min = 1;
   m_start->Max = kMaxPageNumberStart;
   m_start->Increment = 1;
+  auto* startField = new QHBoxLayout;
+  AddUpDownField(*startField, m_start);
+  startField->addStretch(1);
+  numberingGrid->addLayout(startField, 1, 1);
+  grid->addWidget(numbering, 1, 0, 1, 2);
+  grid->setRowMinimumHeight(2, DlgButtons()->ReservedHeight());
+  grid->setSizeConstraint(QLayout::SetFixedSize);
 
   m_format->OnConfirm = [this](platform::ui::TComboBox& box) {
     if (m_refreshing || box.ItemIndex() < 0) return;

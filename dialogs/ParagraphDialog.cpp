@@ -63,18 +63,18 @@ void ShowHundredths(TValEdit& edit, const std::optional<int32_t>& value) {
   edit.ReactToChange = react;
 }
 
-Qt::CheckState ToQt(TCheckState state) {
+Qt::CheckState ToQt(TParCheckState state) {
   switch (state) {
-    case TCheckState::Clear: return Qt::Unchecked;
-    case TCheckState::Checked: return Qt::Checked;
-    case TCheckState::Grey: return Qt::PartiallyChecked;
+    case TParCheckState::Clear: return Qt::Unchecked;
+    case TParCheckState::Checked: return Qt::Checked;
+    case TParCheckState::Grey: return Qt::PartiallyChecked;
   }
   return Qt::Unchecked;
 }
 
-TCheckState FromQt(Qt::CheckState state) {
-  if (state == Qt::Checked) return TCheckState::Checked;
-  return state == Qt::PartiallyChecked ? TCheckState::Grey : TCheckState::Clear;
+TParCheckState FromQt(Qt::CheckState state) {
+  if (state == Qt::Checked) return TParCheckState::Checked;
+  return state == Qt::PartiallyChecked ? TParCheckState::Grey : TParCheckState::Clear;
 }
 
 }  // namespace
@@ -193,7 +193,7 @@ TParFormatForm::TParFormatForm(const TParFormat& format, uint8_t options, int he
     auto* box = new QCheckBox(Text(flagCaptions[i]), page);
     box->setObjectName(Text(flagNames[i]));
     box->setGeometry(8, i == 0 ? 170 : 10 + 26 * static_cast<int>(i - 1), 370, 20);
-    box->setTristate(m_model->UnsetAllowed() || opened.flags[i] == TCheckState::Grey);
+    box->setTristate(m_model->UnsetAllowed() || opened.flags[i] == TParCheckState::Grey);
     connect(box, &QCheckBox::clicked, this, [this, i, box] {
       if (m_refreshing) return;
       m_model->SetFlag(i, FromQt(box->checkState()));

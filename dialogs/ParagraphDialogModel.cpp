@@ -28,9 +28,9 @@ std::optional<int32_t> ShownIfSet(const TParFormat& format, int attribute) {
   return GetParProp(format, attribute);
 }
 
-TCheckState FlagState(const TParFormat& format, int attribute) {
-  if (!IsSet(format, attribute)) return TCheckState::Grey;
-  return GetParProp(format, attribute) == 0 ? TCheckState::Clear : TCheckState::Checked;
+TParCheckState FlagState(const TParFormat& format, int attribute) {
+  if (!IsSet(format, attribute)) return TParCheckState::Grey;
+  return GetParProp(format, attribute) == 0 ? TParCheckState::Clear : TParCheckState::Checked;
 }
 
 }  // namespace
@@ -166,10 +166,10 @@ void TParFormatModel::TypeLineSpacing(int32_t value) {
   SetParProp(m_format, ppLineSpacingMode, kModeHeight);
 }
 
-void TParFormatModel::SetFlag(size_t flag, TCheckState state) {
+void TParFormatModel::SetFlag(size_t flag, TParCheckState state) {
   if (flag >= kParDialogFlagAttributes.size()) return;
   const int attribute = kParDialogFlagAttributes[flag];
-  SetParProp(m_format, attribute, state == TCheckState::Grey ? kUnsetProp : state == TCheckState::Checked ? 1 : 0);
+  SetParProp(m_format, attribute, state == TParCheckState::Grey ? kUnsetProp : state == TParCheckState::Checked ? 1 : 0);
 }
 
 void TParFormatModel::Clear(TParControl control) {

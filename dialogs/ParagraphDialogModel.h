@@ -16,7 +16,7 @@ constexpr uint8_t kParDialogFixedOutline = 2;  // the outline level cannot be ch
 
 enum class TFirstLineKind : int8_t { Unselected = -1, None = 0, Indent = 1, Outdent = 2 };
 enum class TLineSpacingEntry : int8_t { Unselected = -1, Single, OneAndHalf, Double, AtLeast, Exactly, Multiple };
-enum class TCheckState : uint8_t { Clear, Checked, Grey };
+enum class TParCheckState : uint8_t { Clear, Checked, Grey };
 
 // The controls whose attribute "&Clear" can unset.
 enum class TParControl : uint8_t { Alignment, Outline, Left, Right, FirstKind, FirstValue, Before, After, LineKind, LineValue };
@@ -52,7 +52,7 @@ struct TParDialogView {
   TLineSpacingEntry lineEntry = TLineSpacingEntry::Unselected;
   bool lineInLines = true;
   std::optional<int32_t> lineValue;  // hundredths of a line or of a point
-  std::array<TCheckState, kParDialogFlagAttributes.size()> flags{};
+  std::array<TParCheckState, kParDialogFlagAttributes.size()> flags{};
   bool pasteEnabled = false;
 };
 
@@ -82,7 +82,7 @@ class TParFormatModel {
   void ChooseLineSpacing(TLineSpacingEntry entry);
   // Hundredths of a line or of a point, as the box holds now.
   void TypeLineSpacing(int32_t value);
-  void SetFlag(size_t flag, TCheckState state);
+  void SetFlag(size_t flag, TParCheckState state);
   // "&Clear" on the control.
   void Clear(TParControl control);
   // What the Tabs and Borders dialogs hand back.

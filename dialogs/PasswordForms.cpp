@@ -129,7 +129,9 @@ TEncPswdForOpeningForm::TEncPswdForOpeningForm(bool remember) {
   m_memChkBx = MakeBoldCheckBox(this, "Try opening &all encrypted documents\rwith this password.", remember,
                                 QRect(margin, fieldTop + ScaleToUIFont(30), inner, ScaleToUIFont(36)));
   auto* note = MakeNote(this, Text(kRamNote) + Text("hard disk."));
-  note->setGeometry(margin, fieldTop + ScaleToUIFont(72), inner, ScaleToUIFont(80));
+  // The note takes the room down to the buttons.
+  const int noteTop = fieldTop + ScaleToUIFont(72);
+  note->setGeometry(margin, noteTop, inner, height() - DlgButtons()->ReservedHeight() - 2 - noteTop);
   connect(m_show, &QToolButton::toggled, this, [this](bool shown) {
     m_edt->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
   });

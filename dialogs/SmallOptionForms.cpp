@@ -114,7 +114,9 @@ TFontSizesForm::TFontSizesForm(std::vector<int32_t> sizes, QWidget* owner)
   m_restore = new QPushButton(Text("Restore &Default"), this);
   m_restore->setObjectName(Text("RestoreBtn"));
   grid->addWidget(m_list, 0, 0, 5, 1);
-  grid->addWidget(m_edit, 0, 1);
+  auto* field = new QHBoxLayout;
+  AddUpDownField(*field, m_edit, 1);
+  grid->addLayout(field, 0, 1);
   grid->addWidget(add, 1, 1);
   grid->addWidget(remove, 2, 1);
   grid->addWidget(m_restore, 3, 1);
@@ -277,7 +279,9 @@ TZoomChoices::TZoomChoices(QWidget* parent) : QWidget(parent) {
   m_edit->Min = kMinZoomPercent;
   m_edit->Max = kMaxZoomPercent;
   m_edit->Increment = 10;
-  layout->addWidget(m_edit);
+  auto* field = new QHBoxLayout;
+  AddUpDownField(*field, m_edit, 1);
+  layout->addLayout(field);
   constexpr const char* kCaptions[] = {"&200%", "&100%", "&75%", "&Page width", "&Text width", "&Whole pages",
                                        "Tw&o pages"};
   for (size_t i = 0; i < m_choices.size(); ++i) {

@@ -1,6 +1,9 @@
 #include "dialogs/StyleForms.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <algorithm>
 #include <iterator>
 
 #include "base/LangManager.h"
@@ -114,16 +117,22 @@ TEditStyleForm::TEditStyleForm(TEditStyleModel& model, QWidget* owner) : TStdDlg
                              {"TabBtn", "&Tabs...", &TEditStyleModel::EditTabs},
                              {"ListBtn", "&List...", &TEditStyleModel::EditList},
                              {"BorderBtn", "B&orders &&\nShading...", &TEditStyleModel::EditBorders}};
-  // Widths that fit each caption.
-  constexpr int kWidths[] = {52, 74, 50, 50, 70};
-  int x = 4;
-  for (size_t i = 0; i < std::size(buttons); ++i) {
-    auto* push = new QPushButton(Text(buttons[i].caption), format);
-    push->setObjectName(Text(buttons[i].name));
-    push->setGeometry(x, 18, kWidths[i], 38);
-    const auto edit = buttons[i].edit;
+  // Each button as wide as its caption.
+  auto* formatRow = new QHBoxLayout(format);
+  formatRow->setContentsMargins(4, 0, 4, 4);
+  formatRow->setSpacing(2);
+  for (const TButton& button : buttons) {
+    auto* push = new QPushButton(Text(button.caption), format);
+    push->setObjectName(Text(button.name));
+    // A caption's width, not the style's wider default, bounds how far the row may narrow it.
+    int captionWidth = 0;
+    for (const QString& line : push->text().remove(QLatin1Char('&')).split(QLatin1Char('\n')))
+      captionWidth = std::max(captionWidth, push->fontMetrics().horizontalAdvance(line));
+    push->setMinimumSize(captionWidth + 8, 38);
+    push->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    formatRow->addWidget(push, 0, Qt::AlignBottom);
+    const auto edit = button.edit;
     connect(push, &QPushButton::clicked, this, [this, edit] { RunFormatButton(edit); });
-    x += kWidths[i] + 2;
   }
 
   auto* description = new QGroupBox(Text("Description"), this);
@@ -178,12 +187,13 @@ bool TEditStyleForm::DlgButtonClick(std::optional<TDlgButtonKind> button) {
 
 TImportStylesForm::TImportStylesForm(TImportStylesModel& model, QWidget* owner) : TStdDlgForm(owner), m_model(model) {
   setWindowTitle(Text("Import Styles"));
-  setFixedSize(452, 282);
+  auto* grid = new QGridLayout(this);
   auto* documentsLabel = new QLabel(Text("&Documents && templates to import from:"), this);
-  documentsLabel->setGeometry(8, 8, 214, 16);
   m_documents = new platform::ui::TListBox(this);
   m_documents->setObjectName(Text("DocLstBx"));
-  m_documents->setGeometry(8, 26, 214, 206);
+  m_documents->setMinimumSize(214, 206);
+  grid->addWidget(documentsLabel, 0, 0);
+  grid->addWidget(m_documents, 1, 0);
   documentsLabel->setBuddy(m_documents);
   for (const TImportSource& source : model.Sources()) m_documents->AddItem(platform::Utf16ToUtf8(source.shown));
   m_documents->SetItemIndex(model.SourceIndex());
@@ -194,10 +204,15 @@ TImportStylesForm::TImportStylesForm(TImportStylesModel& model, QWidget* owner) 
   };
 
   auto* stylesLabel = new QLabel(Text("&Styles to import:"), this);
-  stylesLabel->setGeometry(230, 8, 214, 16);
   m_styles = new platform::ui::TCheckListBox(this);
   m_styles->setObjectName(Text("StyleLstBx"));
-  m_styles->setGeometry(230, 26, 214, 206);
+  m_styles->setMinimumSize(214, 206);
+  grid->addWidget(stylesLabel, 0, 1);
+  grid->addWidget(m_styles, 1, 1);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+  grid->setRowMinimumHeight(2, DlgButtons()->ReservedHeight());
+  grid->setSizeConstraint(QLayout::SetFixedSize);
   m_styles->SetItemHeight(m_documents->ItemHeight());
   stylesLabel->setBuddy(m_styles);
   m_styles->OnClickCheck = [this](platform::ui::TCheckListBox& list, int index) {

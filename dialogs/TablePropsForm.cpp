@@ -319,7 +319,7 @@ platform::ui::TComboBox* TTablePropsForm::WidthModeBox(QWidget* page, const char
 
 void TTablePropsForm::BuildTablePage(QWidget* page) {
   Label(page, "&Width:", 12, 14, 60)->setBuddy(m_tableWidthEdt = LengthEdit(page, "TableWidthEdt", 80, 14, 180, kMaxTableLength));
-  m_tableWidthCmbBx = WidthModeBox(page, "TableWidthCmbBx", 180, 14);
+  m_tableWidthCmbBx = WidthModeBox(page, "TableWidthCmbBx", BesideUpDown(*m_tableWidthEdt), 14);
   auto* alignment = new QGroupBox(Text("Alignment"), page);
   alignment->setGeometry(12, 48, 356, 56);
   const char* names[] = {"TableLAlignRadBtn", "TableCAlignRadBtn", "TableRAlignRadBtn"};
@@ -390,13 +390,13 @@ void TTablePropsForm::BuildColumnPage(QWidget* page) {
   NavigationRow(page, "Col", m_prevColBtn, m_colLbl, m_nextColBtn);
   Label(page, "&Width:", 12, 56, 60)->setBuddy(
       m_colWidthEdt = LengthEdit(page, "ColWidthEdt", 80, 56, kMinCellWidth, kMaxTableLength));
-  m_colWidthCmbBx = WidthModeBox(page, "ColWidthCmbBx", 180, 56);
+  m_colWidthCmbBx = WidthModeBox(page, "ColWidthCmbBx", BesideUpDown(*m_colWidthEdt), 56);
 }
 
 void TTablePropsForm::BuildCellPage(QWidget* page) {
   Label(page, "&Width:", 12, 14, 60)->setBuddy(
       m_cellWidthEdt = LengthEdit(page, "CellWidthEdt", 80, 14, kMinCellWidth, kMaxTableLength));
-  m_cellWidthCmbBx = WidthModeBox(page, "CellWidthCmbBx", 180, 14);
+  m_cellWidthCmbBx = WidthModeBox(page, "CellWidthCmbBx", BesideUpDown(*m_cellWidthEdt), 14);
   auto* alignment = new QGroupBox(Text("Vertical alignment"), page);
   alignment->setGeometry(12, 48, 356, 56);
   const char* names[] = {"CellTAlignRadBtn", "CellCAlignRadBtn", "CellBAlignRadBtn"};

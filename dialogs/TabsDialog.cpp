@@ -1,10 +1,14 @@
 #include "dialogs/TabsDialog.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 #include <charconv>
+#include <initializer_list>
 
 #include "base/MeasureUnits.h"
 #include "base/MessageBox.h"
@@ -129,13 +133,13 @@ TEditTabsForm::TEditTabsForm(const TTabSettings& settings, int32_t selectStop, b
     : m_model(std::make_unique<TEditTabsModel>(settings, selectStop)), m_hideDefaultTab(hideDefaultTab) {
   setWindowTitle(Text("Tabs"));
   SetHelpContext(kTabsHelpTopic);
-  setFixedSize(374, 247);
-
+  auto* grid = new QGridLayout(this);
   auto* listLbl = new QLabel(Text("&Tab positions:"), this);
-  listLbl->setGeometry(8, 8, 120, 16);
   m_list = new platform::ui::TListBox(this);
   m_list->setObjectName(Text("TabStopLstBx"));
-  m_list->setGeometry(8, 26, 110, 148);
+  m_list->setMinimumSize(110, 148);
+  grid->addWidget(listLbl, 0, 0);
+  grid->addWidget(m_list, 1, 0, 3, 1);
   listLbl->setBuddy(m_list);
   m_list->OnClick = [this](platform::ui::TListBox& list) {
     m_model->Select(list.ItemIndex());
@@ -145,10 +149,14 @@ TEditTabsForm::TEditTabsForm(const TTabSettings& settings, int32_t selectStop, b
 
   auto* defaultLbl = new QLabel(Text("Default tab &positions:"), this);
   defaultLbl->setObjectName(Text("DefTabStopLbl"));
-  defaultLbl->setGeometry(130, 8, 150, 16);
   m_defaultEdit = new TUpDownEdit(this);
   m_defaultEdit->setObjectName(Text("DefTabStopUpDnEdt"));
-  m_defaultEdit->setGeometry(130, 26, 90, 22);
+  m_defaultEdit->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00 cm")) + 12);
+  grid->addWidget(defaultLbl, 0, 1, 1, 2);
+  auto* defaultField = new QHBoxLayout;
+  AddUpDownField(*defaultField, m_defaultEdit);
+  defaultField->addStretch(1);
+  grid->addLayout(defaultField, 1, 1, 1, 2);
   defaultLbl->setBuddy(m_defaultEdit);
   SetUpPositionEdit(*m_defaultEdit);
   m_defaultEdit->SetTwips(settings.defaultTabWidth);
@@ -156,36 +164,46 @@ TEditTabsForm::TEditTabsForm(const TTabSettings& settings, int32_t selectStop, b
   m_defaultEdit->setVisible(!hideDefaultTab);
 
   auto* alignGroup = new QGroupBox(Text("Alignment"), this);
-  alignGroup->setGeometry(130, 56, 112, 132);
+  auto* alignColumn = new QVBoxLayout(alignGroup);
+  grid->addWidget(alignGroup, 2, 1, Qt::AlignTop);
   const char* alignCaptions[] = {"&left", "&center", "&right", "d&ecimal", "&bar"};
   const char* alignNames[] = {"LeftAlignRadBtn", "CenterAlignRadBtn", "RightAlignRadBtn", "DecimalAlignRadBtn", "BarAlignRadBtn"};
   for (int i = 0; i < kAlignmentCount; ++i) {
     m_alignButtons[static_cast<size_t>(i)] = MakeRadio(alignGroup, alignCaptions[i], 20 + 22 * i);
     m_alignButtons[static_cast<size_t>(i)]->setObjectName(Text(alignNames[i]));
+    alignColumn->addWidget(m_alignButtons[static_cast<size_t>(i)]);
   }
   auto* leaderGroup = new QGroupBox(Text("Leader"), this);
-  leaderGroup->setGeometry(250, 56, 116, 110);
+  auto* leaderColumn = new QVBoxLayout(leaderGroup);
+  grid->addWidget(leaderGroup, 2, 2, Qt::AlignTop);
   const char* leaderCaptions[] = {"&1 none", "&2 ..........", "&3 ----------", "&4 _____"};
   const char* leaderNames[] = {"NoneLeaderRadBtn", "DotsLeaderRadBtn", "HyphenLeaderRadBtn", "UlineLeaderRadBtn"};
   for (int i = 0; i < kLeaderCount; ++i) {
     m_leaderButtons[static_cast<size_t>(i)] = MakeRadio(leaderGroup, leaderCaptions[i], 20 + 22 * i);
     m_leaderButtons[static_cast<size_t>(i)]->setObjectName(Text(leaderNames[i]));
+    leaderColumn->addWidget(m_leaderButtons[static_cast<size_t>(i)]);
   }
   for (QRadioButton* radio : m_alignButtons) connect(radio, &QRadioButton::clicked, this, [this] { ControlChange(); });
   for (QRadioButton* radio : m_leaderButtons) connect(radio, &QRadioButton::clicked, this, [this] { ControlChange(); });
 
   auto* addBtn = new QPushButton(Text("&Add..."), this);
   addBtn->setObjectName(Text("AddTabStopBtn"));
-  addBtn->setGeometry(8, 184, 72, 24);
+
   connect(addBtn, &QPushButton::clicked, this, [this] { AddTabStopBtnClick(); });
   m_modifyBtn = new QPushButton(Text("&Modify..."), this);
   m_modifyBtn->setObjectName(Text("EditTabStopBtn"));
-  m_modifyBtn->setGeometry(86, 184, 72, 24);
+
   connect(m_modifyBtn, &QPushButton::clicked, this, [this] { EditTabStopBtnClick(); });
   m_deleteBtn = new QPushButton(Text("&Delete"), this);
   m_deleteBtn->setObjectName(Text("DelTabStopBtn"));
-  m_deleteBtn->setGeometry(164, 184, 72, 24);
   connect(m_deleteBtn, &QPushButton::clicked, this, [this] { DelTabStopBtnClick(); });
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* button : {addBtn, m_modifyBtn, m_deleteBtn}) buttons->addWidget(button);
+  buttons->addStretch(1);
+  grid->addLayout(buttons, 4, 0, 1, 3);
+  grid->setRowStretch(3, 1);
+  grid->setRowMinimumHeight(5, DlgButtons()->ReservedHeight());
+  grid->setSizeConstraint(QLayout::SetFixedSize);
 
   FillList();
   RefreshButtons();

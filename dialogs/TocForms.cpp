@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -261,35 +263,41 @@ TTOCEntryForm::TTOCEntryForm(TTocEntriesModel& model) : m_model(model) {
   setObjectName(Text("TOCEntryForm"));
   setWindowTitle(Text("Entries Of Table Of Contents"));
   SetHelpContext(kTocEntriesHelpTopic);
-  setFixedSize(321, 432);
+  auto* grid = new QGridLayout(this);
+  // The second column holds what the first indents.
+  grid->setColumnMinimumWidth(0, 10);
   auto* composeLbl = new QLabel(Text("Compose table of contents from:"), this);
-  composeLbl->setGeometry(8, 8, 305, 18);
+  grid->addWidget(composeLbl, 0, 0, 1, 2);
   QFont bold = font();
   bold.setBold(true);
   m_outline = new QRadioButton(Text("outline &styles (Heading 1, Heading 2, etc)"), this);
   m_outline->setObjectName(Text("OutlStyleRadBtn"));
   m_outline->setFont(bold);
-  m_outline->setGeometry(8, 28, 305, 20);
+  grid->addWidget(m_outline, 1, 0, 1, 2);
   auto* levelsLbl = new QLabel(Text("&Collect levels:"), this);
-  levelsLbl->setGeometry(26, 52, 100, 18);
   m_levels = new platform::ui::TComboBox(this, platform::ui::TComboBox::TStyle::DropDownList);
   m_levels->setObjectName(Text("CollectLevCmbBx"));
-  m_levels->setGeometry(130, 50, 50, 22);
+  auto* levelsRow = new QHBoxLayout;
+  levelsRow->addWidget(levelsLbl);
+  levelsRow->addWidget(m_levels);
+  levelsRow->addStretch(1);
+  grid->addLayout(levelsRow, 2, 1);
   for (int i = 1; i <= kTocLevels; ++i) m_levels->AddItem(std::to_string(i), i);
   levelsLbl->setBuddy(m_levels);
   m_direct = new QCheckBox(Text("include &direct outline levels"), this);
   m_direct->setObjectName(Text("DirChkBx"));
-  m_direct->setGeometry(26, 76, 287, 20);
+  grid->addWidget(m_direct, 3, 1);
   m_custom = new QRadioButton(Text("c&ustom styles:"), this);
   m_custom->setObjectName(Text("CustomRadBtn"));
   m_custom->setFont(bold);
-  m_custom->setGeometry(8, 102, 200, 20);
+  grid->addWidget(m_custom, 4, 0, 1, 2);
   m_styles = new QTableWidget(static_cast<int>(model.Rows().size()), 2, this);
   m_styles->setObjectName(Text("StyleLstBx"));
-  m_styles->setGeometry(26, 126, 287, 238);
+  m_styles->setMinimumSize(287, 238);
+  grid->addWidget(m_styles, 5, 1);
   m_styles->setHorizontalHeaderLabels({Text("Style"), Text("TOC level:")});
   m_styles->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-  m_styles->setColumnWidth(1, 60);
+  m_styles->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   m_styles->verticalHeader()->hide();
   m_styles->setSelectionMode(QAbstractItemView::NoSelection);
   for (size_t row = 0; row < model.Rows().size(); ++row) {
@@ -307,10 +315,13 @@ TTOCEntryForm::TTOCEntryForm(TTocEntriesModel& model) : m_model(model) {
     });
   }
   auto* bookmarkLbl = new QLabel(Text("Collect entries from fragment marked by &bookmark:"), this);
-  bookmarkLbl->setGeometry(8, 372, 305, 18);
+  grid->addWidget(bookmarkLbl, 6, 0, 1, 2);
   m_bookmark = new platform::ui::TComboBox(this, platform::ui::TComboBox::TStyle::DropDown);
   m_bookmark->setObjectName(Text("BookmarkCmbBx"));
-  m_bookmark->setGeometry(8, 390, 200, 22);
+  m_bookmark->setMinimumWidth(200);
+  grid->addWidget(m_bookmark, 7, 0, 1, 2, Qt::AlignLeft);
+  grid->setRowMinimumHeight(8, DlgButtons()->ReservedHeight());
+  grid->setSizeConstraint(QLayout::SetFixedSize);
   for (const std::u16string& name : model.Bookmarks()) m_bookmark->AddItem(platform::Utf16ToUtf8(name), 0);
   m_bookmark->SetTextSilently(platform::Utf16ToUtf8(model.Bookmark()));
   bookmarkLbl->setBuddy(m_bookmark);

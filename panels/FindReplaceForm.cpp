@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int kFindReplaceHelpTopic = 6000;
-constexpr int kClientWidth = 493;
+constexpr int kClientWidth = 495;
 // Design heights in the less state; the more state adds kMoreHeight to each (more than the
 // original 80: the interface font here is taller).
 constexpr int kLessClientHeight = 145;
@@ -36,7 +36,7 @@ constexpr int kBoxLeft = 96;
 constexpr int kBoxWidth = 242;
 constexpr int kRowHeight = 22;
 constexpr int kButtonLeft = 384;
-constexpr int kButtonWidth = 102;
+constexpr int kButtonWidth = 104;
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 QString Text(const std::u16string& text) { return QString::fromStdU16String(text); }

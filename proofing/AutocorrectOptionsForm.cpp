@@ -1,13 +1,17 @@
 #include "proofing/AutocorrectOptionsForm.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -24,6 +28,32 @@
 #include "proofing/SymbolChooser.h"
 
 namespace {
+
+// A row of the replacement list: the text, and its replacement in a column after the widest text.
+class TPairDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  int column = 0;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem row = option;
+    initStyleOption(&row, index);
+    const QString text = row.text;
+    row.text.clear();
+    const QWidget* view = option.widget;
+    QStyle* style = view != nullptr ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &row, painter, view);
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &row, view).adjusted(2, 0, -2, 0);
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    painter->save();
+    painter->setPen(option.palette.color(option.state.testFlag(QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                        : QPalette::Text));
+    painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text.left(tab));
+    if (tab >= 0)
+      painter->drawText(area.adjusted(column, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text.mid(tab + 1));
+    painter->restore();
+  }
+};
 
 constexpr int kHelpTopic = 20150;
 
@@ -112,6 +142,8 @@ class TAutocorrectOptionsForm : public TStdDlgForm {
     });
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("RplcLstBx"));
+    m_pairs = new TPairDelegate(m_list);
+    m_list->setItemDelegate(m_pairs);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
       m_model.SelectItem(m_list->row(item));
       m_replaceEdit->setText(QString::fromStdU16String(m_model.ReplaceText()));
@@ -211,10 +243,13 @@ class TAutocorrectOptionsForm : public TStdDlgForm {
   void FillList() {
     const QSignalBlocker block(m_list);
     m_list->clear();
+    int widest = 0;
     for (int i = 0; i < m_model.ItemCount(); ++i) {
       const TReplaceText_Pair pair = m_model.ItemText(i);
+      widest = std::max(widest, m_list->fontMetrics().horizontalAdvance(QString::fromStdU16String(pair.text)));
       m_list->addItem(QString::fromStdU16String(pair.text + u'\t' + pair.replacement));
     }
+    m_pairs->column = widest + m_list->fontMetrics().averageCharWidth() * 2;
   }
 
   // The controls show the model.
@@ -254,6 +289,7 @@ class TAutocorrectOptionsForm : public TStdDlgForm {
   QLineEdit* m_replaceEdit = nullptr;
   QLineEdit* m_withEdit = nullptr;
   QListWidget* m_list = nullptr;
+  TPairDelegate* m_pairs = nullptr;
   QPushButton* m_add = nullptr;
   QPushButton* m_replace = nullptr;
   QPushButton* m_delete = nullptr;

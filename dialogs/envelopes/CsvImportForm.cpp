@@ -170,7 +170,7 @@ TImportCSVForm::TImportCSVForm(TCsvImportModel& model) : TStdDlgForm(nullptr, TD
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll->setMinimumSize(320, 150);
   grid->addWidget(scroll, 1, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Note: use Drag && Drop to reorder items above."), this), 2, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Note: use Drag & Drop to reorder items above."), this), 2, 1);
   auto* sampleLabel = new QLabel(QStringLiteral("Sa&mple imported address:"), this);
   m_sample = new QPlainTextEdit(this);
   m_sample->setObjectName(QStringLiteral("SampleMemo"));

@@ -215,10 +215,13 @@ TEnvelopeForm::TEnvelopeForm(TEnvelopeModel& model, TDoc* active)
   addresses->addWidget(severalBook, 5, 1);
   addresses->addWidget(new QLabel(QStringLiteral("Envelopes will be printed for all selected addresses."), m_addressPanel), 6, 0);
   auto* returnLabel = new QLabel(QStringLiteral("&Return address:"), m_addressPanel);
-  addresses->addWidget(returnLabel, 7, 0);
   m_omit = new QCheckBox(QStringLiteral("&Omit"), m_addressPanel);
   m_omit->setObjectName(QStringLiteral("OmitChkBx"));
-  addresses->addWidget(m_omit, 7, 0, Qt::AlignRight);
+  auto* returnRow = new QHBoxLayout;
+  returnRow->addWidget(returnLabel);
+  returnRow->addStretch(1);
+  returnRow->addWidget(m_omit);
+  addresses->addLayout(returnRow, 7, 0);
   m_return = new QPlainTextEdit(Shown(m_model.returnAddress), m_addressPanel);
   m_return->setObjectName(QStringLiteral("ReturnMemo"));
   m_return->setMinimumSize(260, 70);

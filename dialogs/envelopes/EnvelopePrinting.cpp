@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <algorithm>
 #include <climits>
@@ -127,7 +128,9 @@ TEnvelopePrintForm::TEnvelopePrintForm(const TEnvelopePrintChoices& choices) : T
   m_collate->setObjectName(QStringLiteral("CollateChkBx"));
   m_collate->setChecked(choices.collate);
   copiesGrid->addWidget(copiesLabel, 0, 0);
-  copiesGrid->addWidget(m_copies, 0, 1);
+  auto* copiesField = new QHBoxLayout;
+  AddUpDownField(*copiesField, m_copies, 1);
+  copiesGrid->addLayout(copiesField, 0, 1);
   copiesGrid->addWidget(m_collate, 1, 0);
   grid->addWidget(copiesGroup, 1, 0, 1, 2);
   grid->setRowMinimumHeight(2, DlgButtons()->ReservedHeight());

@@ -142,17 +142,17 @@ TEST(ParagraphDialogModel, OptionsGreyFlagsAndFixTheOutlineLevel) {
   TParFormatModel plain(format, 0);
   EXPECT_TRUE(plain.View().outlineEnabled);
   EXPECT_EQ(plain.View().outlineRow, kOutlineBodyTextRow);
-  EXPECT_EQ(plain.View().flags[1], TCheckState::Checked);
-  EXPECT_EQ(plain.View().flags[4], TCheckState::Clear);
-  EXPECT_EQ(plain.View().flags[0], TCheckState::Grey);
+  EXPECT_EQ(plain.View().flags[1], TParCheckState::Checked);
+  EXPECT_EQ(plain.View().flags[4], TParCheckState::Clear);
+  EXPECT_EQ(plain.View().flags[0], TParCheckState::Grey);
   TParFormatModel fixed(format, kParDialogFixedOutline);
   EXPECT_FALSE(fixed.View().outlineEnabled);
 
   fixed.ChooseOutlineRow(3);
   EXPECT_EQ(Prop(fixed, ppOutlineLevel), 2) << "\"Level 3\" stores 2";
-  fixed.SetFlag(1, TCheckState::Grey);
+  fixed.SetFlag(1, TParCheckState::Grey);
   EXPECT_TRUE(IsParPropUnset(fixed.Format(), ppKeepWithNext));
-  fixed.SetFlag(6, TCheckState::Checked);
+  fixed.SetFlag(6, TParCheckState::Checked);
   EXPECT_EQ(Prop(fixed, ppNoLineNumbers), 1);
 }
 

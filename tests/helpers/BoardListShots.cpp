@@ -32,6 +32,7 @@
 #include "panels/ListsPage.h"
 #include "platform/ui/GalleryPopup.h"
 #include "platform/ui/ListBox.h"
+#include "tests/support/ModalShots.h"
 #include "tests/support/TextDocument.h"
 
 namespace {
@@ -41,8 +42,7 @@ void ShootWhenShown(const QString& shot, QWidget* shown) {
     QWidget* form = shown != nullptr ? shown : QApplication::activeModalWidget();
     if (!form || !form->windowHandle() || !form->windowHandle()->isExposed()) return ShootWhenShown(shot, shown);
     QTimer::singleShot(400, [shot, form, shown] {
-      form->screen()->grabWindow(0, form->x(), form->y(), form->frameGeometry().width(), form->frameGeometry().height())
-          .save(shot, "PNG");
+      testsupport::GrabWindow(*form, shot);
       if (shown == nullptr) static_cast<QDialog*>(form)->reject();
       else QApplication::exit(0);
     });

@@ -8,9 +8,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QScreen>
-#include <QTimer>
-#include <QWindow>
 
 #include "dialogs/FieldForm.h"
 #include "dialogs/IndexForms.h"
@@ -20,26 +17,9 @@
 #include "document/ops/OperationMethods.h"
 #include "editor/DocForm.h"
 #include "formats/DocumentLoader.h"
+#include "tests/support/ModalShots.h"
 
 namespace {
-
-// Photographs the modal window once it is on the screen and painted, then closes it.
-void ShootWhenShown(const QString& shot) {
-  QTimer::singleShot(100, [shot] {
-    QWidget* form = QApplication::activeModalWidget();
-    if (!form || !form->windowHandle() || !form->windowHandle()->isExposed()) return ShootWhenShown(shot);
-    QTimer::singleShot(400, [shot, form] {
-      form->screen()->grabWindow(0, form->x(), form->y(), form->frameGeometry().width(), form->frameGeometry().height())
-          .save(shot, "PNG");
-      static_cast<QDialog*>(form)->reject();
-    });
-  });
-}
-
-void Shoot(const QString& folder, const char* name, QDialog& form) {
-  ShootWhenShown(folder + QStringLiteral("/") + QString::fromUtf8(name) + QStringLiteral(".png"));
-  form.exec();
-}
 
 // A document with headings, a bookmark, a footnote and index entries.
 std::unique_ptr<TDoc> Fixture() {
@@ -70,7 +50,7 @@ int main(int argc, char** argv) {
     model.ChooseEntry(21);
     model.SetHyperlink(true);
     TFieldForm form(model);
-    Shoot(folder, "field", form);
+    testsupport::Shoot(folder, "field", form);
   }
   {
     TTocOptions options;
@@ -78,7 +58,7 @@ int main(int argc, char** argv) {
     options.tabLeader = 1;
     TTocDialogModel model(options, {});
     TTOCForm form(*doc, model);
-    Shoot(folder, "table-of-contents", form);
+    testsupport::Shoot(folder, "table-of-contents", form);
   }
   {
     TTocOptions options;
@@ -86,16 +66,16 @@ int main(int argc, char** argv) {
     options.bookmark = u"Intro";
     TTocEntriesModel model(options, doc->Styles(), {u"Intro"});
     TTOCEntryForm form(model);
-    Shoot(folder, "toc-entries", form);
+    testsupport::Shoot(folder, "toc-entries", form);
   }
   {
     TIndexDialogModel model(u"INDEX \\c \"2\" \\h \"A\" \\e \"\t\" \\y2 \\z \"1033\"", true, 1033, {u"main"}, {u"Intro"});
     TIndexForm form(*doc, model);
-    Shoot(folder, "index", form);
+    testsupport::Shoot(folder, "index", form);
   }
   {
     TScaleFontForm form(150);
-    Shoot(folder, "font-scaling", form);
+    testsupport::Shoot(folder, "font-scaling", form);
   }
   QFile done(folder + QStringLiteral("/done"));
   (void)done.open(QIODevice::WriteOnly);

@@ -4,19 +4,25 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QScreen>
 #include <QString>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
 
+#include "tests/support/LayoutFaults.h"
+
 namespace testsupport {
 
-// Photographs the window as it stands on the screen, frame included.
+// Photographs the window as it stands on the screen, frame included; its layout faults go beside
+// the picture, one a line, in a file of the same name ending in ".layout".
 inline void GrabWindow(QWidget& window, const QString& shot) {
   window.screen()
       ->grabWindow(0, window.x(), window.y(), window.frameGeometry().width(), window.frameGeometry().height())
       .save(shot, "PNG");
+  QFile faults(QString(shot).replace(QStringLiteral(".png"), QStringLiteral(".layout")));
+  if (faults.open(QIODevice::WriteOnly)) faults.write(LayoutFaults(window).join(QLatin1Char('\n')).toUtf8());
 }
 
 // Photographs the modal window into the file once it is shown and painted, then closes it;
