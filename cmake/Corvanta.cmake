@@ -34,9 +34,11 @@ if(CORVANTA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(CORVANTA_FUZZ)
-  # Everything the fuzz targets link is instrumented for coverage. Undefined behaviour stops the
-  # run as a crash, as memory errors do (and as in the test build above).
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # Everything the fuzz targets link is instrumented for coverage but the sources of
+  # fuzz/coverage-ignore.txt. Undefined behaviour stops the run as a crash, as memory errors do (and
+  # as in the test build above).
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+                      -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/coverage-ignore.txt)
   # Lets the protected-document reader pass a check value the fuzzer cannot forge (see
   # CheckProtectedFile); never set in a build that people run.
   add_compile_definitions(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
