@@ -525,7 +525,9 @@ bool TUnpackedZip::Unpack(const TEntry& entry, TZipSink& sink) {
     TZStream z(TZStream::TKind::Inflate);
     z.stream.next_in = const_cast<Bytef*>(entry.data);
     z.stream.avail_in = entry.compressedSize;
-    std::vector<uint8_t> output(kInflateChunkSize);
+    // No larger than the entry (and one byte to catch a longer stream): parts of a document
+    // are mostly small, and zeroing a whole chunk for each cost more than inflating them.
+    std::vector<uint8_t> output(std::min<uint64_t>(kInflateChunkSize, uint64_t{entry.uncompressedSize} + 1));
     int result = Z_OK;
     while (result != Z_STREAM_END) {
       z.stream.next_out = output.data();
