@@ -14,6 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > (1u << 22)) return 0;
+  const TFuzzPoolsTrimmed trimmed;
   platform::TScriptedPrompts noAnswers;  // every question is answered with Esc
   (void)LoadFuzzFile("input.docx", data, size);
   (void)LoadFuzzBytes(data, size, TDocFormat::Docx);

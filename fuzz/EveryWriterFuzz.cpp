@@ -14,6 +14,7 @@
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
 #include "fuzz/FuzzInputFile.h"
+#include "fuzz/FuzzLoad.h"
 #include "platform/UserPrompt.h"
 
 namespace {
@@ -50,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool installed = (InstallDocumentLoader(), InstallDocumentWriter(), true);
   (void)installed;
   if (size > (1u << 20)) return 0;
+  const TFuzzPoolsTrimmed trimmed;
   auto doc = CreateWindowlessDocument();
   if (!LoadFile(WriteFuzzInputFile("every-writer.in", data, size), TDocFormat::Detect, *doc)) return 0;
   doc->storedPassword = EncryptionManager().ProtectPassword(kPassword);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "base/Xml.h"
 #include "document/model/Document.h"
 #include "formats/DocumentLoader.h"
 #include "fuzz/FuzzInputFile.h"
@@ -37,3 +38,18 @@ inline std::unique_ptr<TDoc> LoadFuzzFile(const std::string& name, const uint8_t
   options.format = TDocFormat::Detect;
   return LoadFuzzDocument(options);
 }
+
+// Gives back, as each input ends, what the readers and documents pooled for reuse (XML nodes,
+// lines, fragments). A pool that grew for one input would otherwise leave more allocations than
+// frees behind it, which makes libFuzzer run that input again and search the whole heap for a
+// leak: a third of the time of the package readers' targets.
+class TFuzzPoolsTrimmed {
+ public:
+  TFuzzPoolsTrimmed() = default;
+  ~TFuzzPoolsTrimmed() {
+    TrimXmlNodePool();
+    TrimDocumentPools();
+  }
+  TFuzzPoolsTrimmed(const TFuzzPoolsTrimmed&) = delete;
+  TFuzzPoolsTrimmed& operator=(const TFuzzPoolsTrimmed&) = delete;
+};

@@ -11,6 +11,7 @@
 #include "fuzz/FuzzLoad.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const TFuzzPoolsTrimmed trimmed;
   const std::unique_ptr<TDoc> doc = LoadFuzzBytes(data, size);
   TMemory target;
   TDocSavingOptions options;

@@ -14,6 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 22)) return 0;
+  const TFuzzPoolsTrimmed trimmed;
   platform::TScriptedPrompts noAnswers;  // every question is answered with Esc
   const std::unique_ptr<TDoc> doc = LoadFuzzFile("word-round-trip-input", data, size);
   TDocSavingOptions saving;
