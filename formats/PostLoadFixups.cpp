@@ -935,8 +935,11 @@ void NormalizeLoadedStyles(TDocLoadContext& context) {
     const int32_t index = GetParProp(par.Format(), ppStyle);
     if (!styles.IsValidIndex(index)) continue;
     const TStyle& style = styles[index];
+    // A paragraph's own list and level go before its style's.
+    const int32_t ownList = GetParProp(par.Format(), ppList);
+    const bool hasOwnList = ownList != kNoList && ownList != kUnsetProp;
     if (const int32_t list = GetParProp(style.ParFormat, ppList);
-        !context.ParListsResolved && list != kNoList && list != kUnsetProp) {
+        !context.ParListsResolved && !hasOwnList && list != kNoList && list != kUnsetProp) {
       SetParProp(par.Format(), ppList, list);
       SetParProp(par.Format(), ppListLevel, GetParProp(style.ParFormat, ppListLevel));
     }

@@ -9,7 +9,7 @@
 #include <string_view>
 
 // Sorted by bytes; entry 0 is the empty name that answers every unknown one.
-inline constexpr std::array<std::string_view, 198> kOdfKeywords = {
+inline constexpr std::array<std::string_view, 202> kOdfKeywords = {
     "",
     "always",
     "center",
@@ -203,6 +203,10 @@ inline constexpr std::array<std::string_view, 198> kOdfKeywords = {
     "text:title",
     "text:user-defined",
     "text:user-field-get",
+    "text:user-field-input",
+    "text:variable-get",
+    "text:variable-input",
+    "text:variable-set",
     "text:word-count",
     "true",
     "uppercase",

@@ -594,8 +594,6 @@ void ReadOdtElement(TXML* child, TOdtReadContext& context) {
     case Kw("text:page-count"):
     case Kw("text:word-count"):
     case Kw("text:character-count"):
-    case Kw("text:date"):
-    case Kw("text:time"):
     case Kw("text:creation-date"):
     case Kw("text:creation-time"):
     case Kw("text:modification-date"):
@@ -609,6 +607,21 @@ void ReadOdtElement(TXML* child, TOdtReadContext& context) {
     case Kw("text:initial-creator"):
     case Kw("text:keywords"):
     case Kw("text:file-name"): ReadOdtField(child, keyword, context); break;
+    // A fixed date or time never changes: its shown text is all it is.
+    case Kw("text:date"):
+    case Kw("text:time"):
+      if (OdfAttribute(child, "text:fixed") == u"true")
+        ReadOdtElements(child, context);
+      else
+        ReadOdtField(child, keyword, context);
+      break;
+    // Variables show their value, unless told to show nothing.
+    case Kw("text:variable-get"):
+    case Kw("text:variable-input"):
+    case Kw("text:variable-set"):
+    case Kw("text:user-field-input"):
+      if (OdfAttribute(child, "text:display") != u"none") ReadOdtElements(child, context);
+      break;
     // Fields and containers whose shown text is all the program keeps of them.
     case Kw("draw:g"):
     case Kw("table:table-rows"):

@@ -302,6 +302,34 @@ TEST(PostLoadFixups, StyleListsNameTheDocumentsListsAndTheirParagraphsFollow) {
   }
 }
 
+TEST(PostLoadFixups, AParagraphsOwnListGoesBeforeItsStyles) {
+  for (const TDocFormat format : {TDocFormat::WordBinary, TDocFormat::Rtf}) {
+    TLoaded loaded({});
+    TDoc& doc = *loaded.doc;
+    doc.Styles().Clear();
+    AddStyle(doc, u"Normal", 0, -1);
+    auto styleList = std::make_unique<TAutoList>();
+    auto ownList = std::make_unique<TAutoList>();
+    const int32_t styleHandle = static_cast<int32_t>(styleList->Handle());
+    const int32_t ownHandle = static_cast<int32_t>(ownList->Handle());
+    doc.AutoLists().push_back(std::move(styleList));
+    doc.AutoLists().push_back(std::move(ownList));
+    TStyle& style = AddStyle(doc, u"Bulleted", -1, 0);
+    SetParProp(style.ParFormat, ppList, styleHandle);
+    SetParProp(style.ParFormat, ppListLevel, 0);
+    FillParagraphs(doc, {{TContentBuilder().Text(u"style's").Mark(), TStory::Main, false, 1},
+                         {TContentBuilder().Text(u"own").Mark(), TStory::Main, false, 1}});
+    SetParProp(doc.Par(1).Format(), ppList, ownHandle);
+    SetParProp(doc.Par(1).Format(), ppListLevel, 2);
+    loaded.options.format = format;
+    NormalizeLoadedStyles(*loaded.context);
+    EXPECT_EQ(GetParProp(doc.Par(0).Format(), ppList), styleHandle);
+    EXPECT_EQ(GetParProp(doc.Par(0).Format(), ppListLevel), 0);
+    EXPECT_EQ(GetParProp(doc.Par(1).Format(), ppList), ownHandle);
+    EXPECT_EQ(GetParProp(doc.Par(1).Format(), ppListLevel), 2);
+  }
+}
+
 TEST(PostLoadFixups, RowEndsLoseTheirFormatting) {
   TLoaded loaded({});
   TDoc& doc = *loaded.doc;

@@ -56,6 +56,30 @@ TEST_F(OdtReaderTest, FieldElementsBecomeFieldsWithCodes) {
   }
 }
 
+TEST_F(OdtReaderTest, FixedDatesAndVariablesKeepTheirShownTextWithoutAField) {
+  struct TCase {
+    const char* element;
+    std::string text;
+  };
+  const std::vector<TCase> cases = {
+      {"<text:date text:date-value=\"2011-03-08T14:07:27\" text:fixed=\"true\">11/3/8</text:date>", "11/3/8"},
+      {"<text:time text:time-value=\"2011-03-08T14:08:00\" text:fixed=\"true\">14:08:00</text:time>", "14:08:00"},
+      {"<text:variable-set text:name=\"v\" office:value-type=\"string\">value</text:variable-set>", "value"},
+      {"<text:variable-get text:name=\"v\">value</text:variable-get>", "value"},
+      {"<text:variable-input text:name=\"v\">typed</text:variable-input>", "typed"},
+      {"<text:user-field-input text:name=\"u\">asked</text:user-field-input>", "asked"},
+      {"<text:variable-set text:name=\"v\" text:display=\"none\">unseen</text:variable-set>", ""},
+  };
+  for (const TCase& c : cases) {
+    TOdtParts parts;
+    parts.body = "<text:p>" + std::string(c.element) + "</text:p>";
+    auto doc = LoadOdtParts(parts);
+    ASSERT_TRUE(doc) << c.element;
+    EXPECT_TRUE(FieldsOfKind(*doc, TFieldKind::Field).empty()) << c.element;
+    EXPECT_EQ(StoryTexts(*doc, TStory::Main), std::vector<std::string>{c.text}) << c.element;
+  }
+}
+
 TEST_F(OdtReaderTest, NotesKeepTheirMarksAndTexts) {
   TOdtParts parts;
   parts.body =
