@@ -410,6 +410,17 @@ TEST_F(DocBarTest, InTheToolBandButtonsAreDraggedBetweenTheBarAndItsOverflowBar)
   EXPECT_EQ(DispatchedDocuments(), docs);
   EXPECT_EQ(Bar().Button(0).doc, docs[0]);
 
+  // Esc during the drag cancels it: the marker goes and the release moves nothing.
+  showOverflow();
+  const QPoint onOverflow = BeforeButton(*overflow, target);
+  PressAndMove(Bar(), 0, *overflow, onOverflow);
+  ASSERT_FALSE(overflow->DragMarker().IsEmpty());
+  QTest::keyClick(&Bar(), Qt::Key_Escape);
+  EXPECT_TRUE(overflow->DragMarker().IsEmpty());
+  QTest::mouseRelease(&Bar(), Qt::LeftButton, Qt::NoModifier, Bar().mapFromGlobal(overflow->mapToGlobal(onOverflow)));
+  Refresh();
+  EXPECT_EQ(DispatchedDocuments(), docs);
+
   // Dropped just below the overflow bar, far from the bar itself: near enough to close nothing.
   const int drag = platform::ui::DragDistance();
   showOverflow();
