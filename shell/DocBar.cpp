@@ -26,6 +26,7 @@
 #include "document/model/Document.h"
 #include "platform/PainterCanvas.h"
 #include "platform/TickClock.h"
+#include "platform/ui/Capture.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/FileTypeIcon.h"
 #include "platform/ui/HintManager.h"
@@ -517,36 +518,72 @@ void TDocBar::CancelMode() {
 void TDocBar::StartDrag() {
   m_dragging = true;
   ShowCloseButton(-1);
+  // Held until the drop: the moves reach this bar over the other one of the tool band too, the
+  // extension window stays open, and Esc or a lost focus cancels the drag.
+  platform::ui::SetCapture(this);
+}
+
+TDocBar* TDocBar::ShownOverflowBar() const {
+  TDocBar* overflow = m_overflowBar.data();
+  return overflow != nullptr && overflow->isVisible() && overflow->m_arrangement.visible > 0 ? overflow : nullptr;
+}
+
+std::vector<TDocBar*> TDocBar::DragBars() {
+  TDocBar& main = m_owner != nullptr ? *m_owner : *this;
+  std::vector<TDocBar*> bars{&main};
+  if (main.m_overflowBar != nullptr) bars.push_back(main.m_overflowBar.data());
+  return bars;
+}
+
+TDocBar::TDrop TDocBar::DropPositionAt(platform::TPoint point) {
+  const int32_t drag = platform::ui::DragDistance();
+  TDocBar& main = m_owner != nullptr ? *m_owner : *this;
+  TDocBar* overflow = main.ShownOverflowBar();
+  const QPoint onMain = main.mapFromGlobal(mapToGlobal(QPoint(point.x, point.y)));
+  const TDocBarInput mainInput = main.ArrangeInput();
+  TDrop drop;
+  if (overflow == nullptr) {
+    drop.position = DocBarDropPositionAt(main.m_arrangement, mainInput, {onMain.x(), onMain.y()}, drag, drag);
+  } else {
+    const TDocBarInput overflowInput = overflow->ArrangeInput();
+    const QPoint origin = main.mapFromGlobal(overflow->mapToGlobal(QPoint(0, 0)));
+    const TDocBarPair bars{main.m_arrangement, mainInput, overflow->m_arrangement, overflowInput, {origin.x(), origin.y()}};
+    drop.position = DocBarDropPositionAt(bars, {onMain.x(), onMain.y()}, drag, drag);
+  }
+  if (drop.position.before >= 0) drop.bar = drop.position.onOverflowBar ? overflow : &main;
+  return drop;
+}
+
+void TDocBar::ShowMarker(const TRect& marker) {
+  if (marker == m_marker) return;
+  Invalidate(m_marker);
+  m_marker = marker;
+  Invalidate(m_marker);
 }
 
 void TDocBar::TrackDrag(platform::TPoint point) {
-  const TDocBarDropPosition drop =
-      DocBarDropPositionAt(m_arrangement, ArrangeInput(), point, platform::ui::DragDistance(), platform::ui::DragDistance());
+  const TDrop drop = DropPositionAt(point);
   TRect marker{};
-  if (drop.before < 0) {
+  if (drop.bar == nullptr) {
     // Far off the bar the document would close; near it nothing happens.
-    if (drop.outsideDragZone) platform::ui::SetControlCursor(this, "DragRmv", {0, 0});
+    if (drop.position.outsideDragZone) platform::ui::SetControlCursor(this, "DragRmv", {0, 0});
     else platform::ui::SetControlCursor(this, platform::ui::TStandardCursor::No);
-  } else if (!DocBarMoveAllowed(m_pressed, drop.before, Sorted())) {
+  } else if (!DocBarMoveAllowed(m_pressed, drop.position.before, Sorted())) {
     platform::ui::SetControlCursor(this, platform::ui::TStandardCursor::No);
   } else {
-    marker = drop.marker;
+    marker = drop.position.marker;
     platform::ui::SetControlCursor(this, platform::ui::TStandardCursor::Drag);
   }
-  if (marker.left != m_marker.left || marker.top != m_marker.top || marker.right != m_marker.right ||
-      marker.bottom != m_marker.bottom) {
-    Invalidate(m_marker);
-    m_marker = marker;
-    Invalidate(m_marker);
-  }
+  // The marker shows on the bar under the mouse only.
+  for (TDocBar* bar : DragBars()) bar->ShowMarker(bar == drop.bar ? marker : TRect{});
 }
 
 void TDocBar::CancelDrag() {
   m_dragging = false;
   m_pressed = -1;
-  Invalidate(m_marker);
-  m_marker = {};
+  for (TDocBar* bar : DragBars()) bar->ShowMarker({});
   platform::ui::SetControlCursor(this, platform::ui::TStandardCursor::Arrow);
+  if (platform::ui::CaptureHolder() == this) platform::ui::ReleaseCapture();
 }
 
 void TDocBar::EndDrag(platform::TPoint point) {
@@ -555,17 +592,17 @@ void TDocBar::EndDrag(platform::TPoint point) {
   if (from < 0 || from >= ButtonCount()) return;
   TDoc* doc = m_buttons[static_cast<size_t>(from)].doc;
   if (!IsOpen(doc)) return;
-  const TDocBarDropPosition drop =
-      DocBarDropPositionAt(m_arrangement, ArrangeInput(), point, platform::ui::DragDistance(), platform::ui::DragDistance());
-  if (drop.before < 0) {
-    if (!drop.outsideDragZone) return;
+  const TDrop drop = DropPositionAt(point);
+  if (drop.bar == nullptr) {
+    if (!drop.position.outsideDragZone) return;
     // Dragged far away: the document closes, with its usual save question.
     ActivateDocument(*doc);
     ExecuteCommand(kCommandClose);
     return;
   }
-  if (!DocBarMoveAllowed(from, drop.before, Sorted())) return;
-  const int target = DocBarMoveTarget(from, drop.before);
+  if (!DocBarMoveAllowed(from, drop.position.before, Sorted())) return;
+  // Both bars of the tool band number their buttons as the open list does.
+  const int target = DocBarMoveTarget(from, drop.position.before);
   const std::vector<TDoc*>& open = DispatchedDocuments();
   const auto at = std::find(open.begin(), open.end(), doc);
   if (at == open.end() || target >= static_cast<int>(open.size())) return;

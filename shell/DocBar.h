@@ -73,6 +73,17 @@ class TDocBar final : public platform::ui::TCustomControl {
   // The "More..." button's place; empty while it is not shown.
   platform::TRect MoreButtonRect() const { return m_arrangement.more; }
 
+  // ---- Where a button dragged to `point` (in this bar's pixels) would go. Inside the tool band
+  // the embedded bar and its shown overflow bar are one row of places: a button goes from either
+  // to the other, and the drag zone covers both. `bar` is the bar the place is on; null outside.
+  struct TDrop {
+    TDocBarDropPosition position;
+    TDocBar* bar = nullptr;
+  };
+  TDrop DropPositionAt(platform::TPoint point);
+  // The insertion marker of a drag; empty while none is shown on this bar.
+  platform::TRect DragMarker() const { return m_marker; }
+
   // ---- What tests and the frame read back.
   int ButtonCount() const { return static_cast<int>(m_buttons.size()); }
   const TDocBarButton& Button(int index) const { return m_buttons.at(static_cast<size_t>(index)); }
@@ -120,6 +131,10 @@ class TDocBar final : public platform::ui::TCustomControl {
   void TrackDrag(platform::TPoint point);
   void EndDrag(platform::TPoint point);
   void CancelDrag();
+  // The bars a drag shows its marker on: the embedded bar and its overflow bar, or this bar alone.
+  std::vector<TDocBar*> DragBars();
+  TDocBar* ShownOverflowBar() const;
+  void ShowMarker(const platform::TRect& marker);
   void SetRows(int32_t rows);
   void DropHoverOver(const TDoc* doc);
   void DropHoverTimer();

@@ -287,6 +287,17 @@ TDocBarDropPosition DocBarDropPositionAt(const TDocBarArrangement& arrangement, 
   return drop;
 }
 
+TDocBarDropPosition DocBarDropPositionAt(const TDocBarPair& bars, platform::TPoint point, int32_t dragWidth,
+                                         int32_t dragHeight) {
+  const TDocBarDropPosition onBar = DocBarDropPositionAt(bars.bar, bars.barInput, point, dragWidth, dragHeight);
+  if (onBar.before >= 0) return onBar;
+  const platform::TPoint inOverflow{point.x - bars.overflowOrigin.x, point.y - bars.overflowOrigin.y};
+  TDocBarDropPosition onOverflow = DocBarDropPositionAt(bars.overflow, bars.overflowInput, inOverflow, dragWidth, dragHeight);
+  onOverflow.onOverflowBar = onOverflow.before >= 0;
+  onOverflow.outsideDragZone = onBar.outsideDragZone && onOverflow.outsideDragZone;
+  return onOverflow;
+}
+
 bool DocBarMoveAllowed(int32_t from, int32_t before, bool sorted) {
   return !sorted && before >= 0 && before != from && before != from + 1;
 }

@@ -97,11 +97,25 @@ int32_t ScrollDocBar(const TDocBarArrangement& arrangement, int32_t count, int t
 struct TDocBarDropPosition {
   int32_t before = -1;        // the button index it would go before; -1 outside the bar
   bool outsideDragZone = false;  // far enough away to close the document
-  platform::TRect marker;     // the insertion line
+  bool onOverflowBar = false;    // `before` and `marker` are the overflow bar's
+  platform::TRect marker;     // the insertion line, in the pixels of the bar it is on
 };
 // The point in the bar's pixels; dragWidth and dragHeight the desktop's drag distance.
 TDocBarDropPosition DocBarDropPositionAt(const TDocBarArrangement& arrangement, const TDocBarInput& in,
                                          platform::TPoint point, int32_t dragWidth, int32_t dragHeight);
+// An embedded bar and its shown overflow bar, whose buttons share the one index of the open
+// documents: the place on whichever of the two the point is over. The point and the overflow bar's
+// top left are in the embedded bar's pixels. The drag zone is both bars' zones: a drop between them
+// or near the overflow bar closes nothing.
+struct TDocBarPair {
+  const TDocBarArrangement& bar;
+  const TDocBarInput& barInput;
+  const TDocBarArrangement& overflow;
+  const TDocBarInput& overflowInput;
+  platform::TPoint overflowOrigin;
+};
+TDocBarDropPosition DocBarDropPositionAt(const TDocBarPair& bars, platform::TPoint point, int32_t dragWidth,
+                                         int32_t dragHeight);
 // True when the dragged button (at `from`) may go before `before`: not sorted, and not its own
 // place (its own index or the next one).
 bool DocBarMoveAllowed(int32_t from, int32_t before, bool sorted);

@@ -211,6 +211,60 @@ TEST(DocBarLayoutTest, DropPositionsOfADraggedButton) {
   EXPECT_EQ(DocBarMoveTarget(2, 0), 0);
 }
 
+TEST(DocBarLayoutTest, DropPositionsOverTheEmbeddedBarAndItsOverflowBar) {
+  // Ten documents: three on a bar 400 wide (133 each), seven below it on the overflow bar in rows
+  // of three, 32 apart from y 2, shown 40 pixels below the bar's top.
+  TDocBarInput barIn;
+  barIn.side = TDocBarSide::Band;
+  barIn.width = 400;
+  barIn.height = 30;
+  barIn.count = 10;
+  const TDocBarArrangement bar = ArrangeDocBar(barIn);
+  ASSERT_EQ(bar.visible, 3);
+  TDocBarOverflowInput rest;
+  rest.count = 10;
+  rest.start = 3;
+  rest.perLine = 3;
+  rest.width = 400;
+  rest.monitorWidth = 1200;
+  rest.monitorHeight = 800;
+  const TDocBarArrangement overflow = ArrangeDocBarOverflow(rest);
+  ASSERT_EQ(overflow.visible, 7);
+  TDocBarInput overflowIn = barIn;
+  overflowIn.width = overflow.buttonLength * overflow.perLine;  // 399
+  overflowIn.height = overflow.thickness;                       // 98
+  const TDocBarPair bars{bar, barIn, overflow, overflowIn, {0, 40}};
+  struct TCase {
+    const char* name;
+    int32_t x, y;
+    int32_t before;
+    bool onOverflowBar, outside;
+    TRect marker;  // in the pixels of the bar it is on
+  };
+  const std::vector<TCase> cases = {
+      {"on the bar", 140, 10, 1, false, false, {132, 0, 134, 30}},
+      {"the overflow bar's first place", 10, 52, 3, true, false, {-1, 2, 1, 32}},
+      {"after the last button of its second row", 390, 84, 9, true, false, {398, 34, 400, 64}},
+      {"between the two bars", 200, 35, -1, false, false, {}},
+      {"just below the overflow bar", 200, 143, -1, false, false, {}},
+      {"just right of the overflow bar", 405, 100, -1, false, false, {}},
+      {"far below", 200, 400, -1, false, true, {}},
+      {"far right", 420, 100, -1, false, true, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TDocBarDropPosition drop = DocBarDropPositionAt(bars, {c.x, c.y}, 4, 4);
+    EXPECT_EQ(drop.before, c.before);
+    EXPECT_EQ(drop.onOverflowBar, c.onOverflowBar);
+    EXPECT_EQ(drop.outsideDragZone, c.outside);
+    if (c.before >= 0) EXPECT_EQ(drop.marker, c.marker);
+  }
+  EXPECT_TRUE(DocBarDropPositionAt(bar, barIn, {200, 143}, 4, 4).outsideDragZone)
+      << "the bar alone: far enough to close";
+  EXPECT_FALSE(DocBarMoveAllowed(2, 3, false)) << "the bar's last button onto the overflow bar's first place stays";
+  EXPECT_EQ(DocBarMoveTarget(0, 9), 8);
+}
+
 TEST(DocBarLayoutTest, RowsFollowTheDraggedEdgeBetweenOneAndFive) {
   const std::vector<std::pair<int32_t, int32_t>> distances = {{0, 1}, {10, 1}, {56, 2}, {82, 3}, {134, 5}, {500, 5}};
   for (const auto& [distance, rows] : distances) EXPECT_EQ(DocBarRowsAtDistance(distance), rows) << distance;

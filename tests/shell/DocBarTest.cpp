@@ -23,6 +23,7 @@
 #include "controls/CommandBar.h"
 #include "controls/CommandBarButton.h"
 #include "platform/TickClock.h"
+#include "platform/ui/SystemMetrics.h"
 #include "platform/ui/WindowTimers.h"
 #include "shell/CommandSeams.h"
 #include "shell/DocBar.h"
@@ -58,25 +59,38 @@ class DocBarTest : public testsupport::TMainWindowFixture {
     UpdateUserInterface();
     uitest::RunEventLoop(20);
   }
-  QPoint Centre(int index) {
-    const platform::TRect r = Bar().ButtonRect(index);
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  }
+  QPoint Centre(int index) { return CentreOf(Bar(), index); }
   void Click(int index, Qt::KeyboardModifiers keys = Qt::NoModifier) {
     QTest::mouseClick(&Bar(), Qt::LeftButton, keys, Centre(index));
     Refresh();
   }
   // Presses on the button, moves in steps to the point and releases there.
-  void Drag(int index, QPoint to) {
-    const QPoint from = Centre(index);
-    QTest::mousePress(&Bar(), Qt::LeftButton, Qt::NoModifier, from);
-    for (int step = 1; step <= 4; ++step) {
-      const QPoint p = from + (to - from) * step / 4;
-      QMouseEvent move(QEvent::MouseMove, p, Bar().mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(&Bar(), &move);
-    }
-    QTest::mouseRelease(&Bar(), Qt::LeftButton, Qt::NoModifier, to);
+  void Drag(int index, QPoint to) { Drag(Bar(), index, Bar(), to); }
+  // The same from a button of `from` to a point in the pixels of `over`, the bar under the mouse
+  // at the end; the pressed bar gets every move and the release, as the mouse is held.
+  void Drag(TDocBar& from, int index, TDocBar& over, QPoint to) {
+    PressAndMove(from, index, over, to);
+    QTest::mouseRelease(&from, Qt::LeftButton, Qt::NoModifier, from.mapFromGlobal(over.mapToGlobal(to)));
     Refresh();
+  }
+  void PressAndMove(TDocBar& from, int index, TDocBar& over, QPoint to) {
+    const QPoint start = CentreOf(from, index);
+    const QPoint end = from.mapFromGlobal(over.mapToGlobal(to));
+    QTest::mousePress(&from, Qt::LeftButton, Qt::NoModifier, start);
+    for (int step = 1; step <= 4; ++step) {
+      const QPoint p = start + (end - start) * step / 4;
+      QMouseEvent move(QEvent::MouseMove, p, from.mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&from, &move);
+    }
+  }
+  static QPoint CentreOf(const TDocBar& bar, int index) {
+    const platform::TRect r = bar.ButtonRect(index);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  // Just right of the button's left edge: the place before it.
+  static QPoint BeforeButton(const TDocBar& bar, int index) {
+    const platform::TRect r = bar.ButtonRect(index);
+    return {r.left + 3, (r.top + r.bottom) / 2};
   }
   // The documents the main menu's window list names, in its order (the File menu's recent
   // documents left out).
@@ -344,6 +358,86 @@ TEST_F(DocBarTest, ThirtyDocumentsInTheToolBandOverflowIntoItsExtensionAndMoreLi
   ASSERT_NE(ActiveDocument(), nullptr);
   EXPECT_NE(listed.substr(listed.rfind('\n') + 1).find(ActiveDocument()->fileName.filename().string()), std::string::npos)
       << "the chosen document is active: " << listed.substr(listed.rfind('\n') + 1);
+  host->HideExtension();
+}
+
+TEST_F(DocBarTest, InTheToolBandButtonsAreDraggedBetweenTheBarAndItsOverflowBar) {
+  ShowWindow();
+  std::vector<TDoc*> docs;
+  for (int i = 0; i < 30; ++i) docs.push_back(&Open("doc" + std::to_string(i) + ".rtf"));
+  ExecuteCommand(6120);  // Document Bar Position: Embedded in Toolbars
+  Refresh();
+  ASSERT_EQ(Bar().Side(), TDocBarSide::Band);
+  auto* host = dynamic_cast<TCommandBar*>(Bar().parentWidget());
+  ASSERT_NE(host, nullptr);
+  TDocBar* overflow = Bar().OverflowBar();
+  ASSERT_NE(overflow, nullptr);
+  const auto showOverflow = [&] {
+    host->ShowExtension();
+    uitest::RunEventLoop(20);
+    ASSERT_TRUE(overflow->isVisible());
+  };
+  const int onBar = Bar().Arrangement().visible;
+  ASSERT_GE(onBar, 2);
+  ASSERT_GE(overflow->Arrangement().visible, 3);
+  const int target = onBar + 2;
+
+  // From the bar onto the overflow bar: the marker shows where the mouse is, and the document goes
+  // to that place in the open list (one less, as it leaves a place before it).
+  showOverflow();
+  PressAndMove(Bar(), 0, *overflow, BeforeButton(*overflow, target));
+  EXPECT_FALSE(overflow->DragMarker().IsEmpty()) << "on the bar under the mouse";
+  EXPECT_TRUE(Bar().DragMarker().IsEmpty());
+  QTest::mouseRelease(&Bar(), Qt::LeftButton, Qt::NoModifier,
+                      Bar().mapFromGlobal(overflow->mapToGlobal(BeforeButton(*overflow, target))));
+  Refresh();
+  std::vector<TDoc*> moved = docs;
+  std::rotate(moved.begin(), moved.begin() + 1, moved.begin() + target);
+  EXPECT_EQ(DispatchedDocuments(), moved);
+  EXPECT_TRUE(overflow->DragMarker().IsEmpty()) << "gone with the drop";
+  EXPECT_EQ(overflow->Button(target - 1).doc, docs[0]);
+  EXPECT_FALSE(overflow->ButtonRect(target - 1).IsEmpty()) << "its button now on the overflow bar";
+  EXPECT_EQ(Bar().Button(0).doc, docs[1]);
+
+  // And back, from the overflow bar to the front of the bar.
+  showOverflow();
+  PressAndMove(*overflow, target - 1, Bar(), BeforeButton(Bar(), 0));
+  EXPECT_FALSE(Bar().DragMarker().IsEmpty());
+  EXPECT_TRUE(overflow->DragMarker().IsEmpty());
+  QTest::mouseRelease(overflow, Qt::LeftButton, Qt::NoModifier,
+                      overflow->mapFromGlobal(Bar().mapToGlobal(BeforeButton(Bar(), 0))));
+  Refresh();
+  EXPECT_EQ(DispatchedDocuments(), docs);
+  EXPECT_EQ(Bar().Button(0).doc, docs[0]);
+
+  // Esc during the drag cancels it: the marker goes and the release moves nothing.
+  showOverflow();
+  const QPoint onOverflow = BeforeButton(*overflow, target);
+  PressAndMove(Bar(), 0, *overflow, onOverflow);
+  ASSERT_FALSE(overflow->DragMarker().IsEmpty());
+  QTest::keyClick(&Bar(), Qt::Key_Escape);
+  EXPECT_TRUE(overflow->DragMarker().IsEmpty());
+  QTest::mouseRelease(&Bar(), Qt::LeftButton, Qt::NoModifier, Bar().mapFromGlobal(overflow->mapToGlobal(onOverflow)));
+  Refresh();
+  EXPECT_EQ(DispatchedDocuments(), docs);
+
+  // Dropped just below the overflow bar, far from the bar itself: near enough to close nothing.
+  const int drag = platform::ui::DragDistance();
+  showOverflow();
+  Drag(Bar(), 1, *overflow, {overflow->width() / 2, overflow->height() + drag});
+  EXPECT_EQ(DispatchedDocuments(), docs) << "still open, in their places";
+  showOverflow();
+  Drag(*overflow, onBar, *overflow, {overflow->width() + drag, overflow->height() / 2});
+  EXPECT_EQ(DispatchedDocuments(), docs);
+
+  // Far off both bars the document closes, as ever.
+  showOverflow();
+  Drag(Bar(), 1, *overflow, {overflow->width() / 2, overflow->height() + 200});
+  EXPECT_EQ(DispatchedDocuments().size(), 29u);
+  EXPECT_EQ(std::find(DispatchedDocuments().begin(), DispatchedDocuments().end(), docs[1]), DispatchedDocuments().end());
+  showOverflow();
+  Drag(*overflow, onBar, *overflow, {overflow->width() / 2, overflow->height() + 200});
+  EXPECT_EQ(DispatchedDocuments().size(), 28u) << "from the overflow bar too";
   host->HideExtension();
 }
 
