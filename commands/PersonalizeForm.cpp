@@ -127,6 +127,7 @@ TPersonalizeForm::TPersonalizeForm(TPersonalizeModel& model, TGUIColorAccess col
   auto* buttons = new QHBoxLayout;
   const int margin = ScaleToUIFont(6);
   buttons->setContentsMargins(ScaleToUIFont(15), margin, margin, margin);
+  buttons->setSpacing(margin);
   buttons->addWidget(m_info);
   buttons->addStretch();
   buttons->addWidget(m_back);

@@ -122,7 +122,8 @@ TExOpenDialog::TExOpenDialog(const TExFileDialogSetup& setup, TFileList& history
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(m_files, 0, 0, 1, 3);
-  grid->addWidget(m_preview, 0, 3, 2, 1);
+  // The row below the preview keeps the corner free for the size grip.
+  grid->addWidget(m_preview, 0, 3);
   grid->addWidget(m_foldersLabel, 1, 0);
   grid->addWidget(m_folderBox, 1, 1);
   grid->addWidget(m_check, 1, 2);

@@ -20,6 +20,7 @@
 #include "base/FormatProps.h"
 #include "base/SettingsStorage.h"
 #include "commands/PersonalizeForm.h"
+#include "commands/ToolbarManager.h"
 #include "dialogs/BulletPictureSizeForm.h"
 #include "dialogs/ListForm.h"
 #include "document/model/AutoList.h"
@@ -124,7 +125,9 @@ int main(int argc, char** argv) {
     FreeSelectionSlot(3);
   }
   {
-    // The browse button's picker, beside the window whose scroll bar opened it.
+    // The browse button's picker, beside the window whose scroll bar opened it; the toolbar
+    // manager lays out every bar, as it does from the program's start.
+    (void)ToolbarManager();
     InstallCommandSeams();
     QWidget owner;
     owner.setWindowTitle(QStringLiteral("Annual report.rtf"));
