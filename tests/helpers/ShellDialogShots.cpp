@@ -21,6 +21,9 @@
 #include "base/SettingsStorage.h"
 #include "commands/PersonalizeForm.h"
 #include "commands/ToolbarManager.h"
+#include "controls/BarLayout.h"
+#include "controls/CommandBarMetrics.h"
+#include "controls/ToolbarImages.h"
 #include "dialogs/BulletPictureSizeForm.h"
 #include "dialogs/ListForm.h"
 #include "document/model/AutoList.h"
@@ -129,6 +132,9 @@ int main(int argc, char** argv) {
     // manager lays out every bar, as it does from the program's start.
     (void)ToolbarManager();
     InstallCommandSeams();
+    // The images, as the main window's bands load them when they are filled.
+    SetCommandBarMetrics(BarLayout().CompactSpacing(), BarLayout().ButtonSize());
+    LoadToolbarImageStrip(CommandBarMetrics().IconSize);
     QWidget owner;
     owner.setWindowTitle(QStringLiteral("Annual report.rtf"));
     owner.resize(600, 400);
