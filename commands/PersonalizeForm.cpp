@@ -2,9 +2,13 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
 #include <random>
 
 #include "base/ScreenMeasures.h"
@@ -44,13 +48,40 @@ platform::TFontFaceRequest TitleFace() {
   return {u"Arial", 16.0 * ScreenDpi / 72.0, true};
 }
 
-QLabel* AddText(QWidget* parent, const char* text, int x, int y, int width, int height) {
+QLabel* AddText(QWidget* parent, const char* text) {
   // The texts escape a shown "&" as "&&"; a label without a buddy would show both.
   auto* label = new QLabel(Text(text).replace(QStringLiteral("&&"), QStringLiteral("&")), parent);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setGeometry(x, y, width, height);
   return label;
+}
+
+// A page's column of controls, in design pixels from its left and top.
+QVBoxLayout* PageColumn(QWidget* page, int left = 20, int top = 10) {
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(ScaleToUIFont(left), ScaleToUIFont(top), ScaleToUIFont(20), 0);
+  return column;
+}
+
+// A part of a page shown or hidden as a whole, within its page's margins.
+QVBoxLayout* PartColumn(QWidget* part) {
+  auto* column = new QVBoxLayout(part);
+  column->setContentsMargins(0, 0, 0, 0);
+  return column;
+}
+
+// The widget or layout moved right by the design pixels, under the control it belongs to.
+void AddIndented(QVBoxLayout* column, QWidget* widget, int indent) {
+  auto* row = new QHBoxLayout;
+  row->addSpacing(ScaleToUIFont(indent));
+  row->addWidget(widget);
+  column->addLayout(row);
+}
+void AddIndented(QVBoxLayout* column, QLayout* layout, int indent) {
+  auto* row = new QHBoxLayout;
+  row->addSpacing(ScaleToUIFont(indent));
+  row->addLayout(layout);
+  column->addLayout(row);
 }
 
 void Bold(QWidget* widget) {
@@ -65,30 +96,59 @@ TPersonalizeForm::TPersonalizeForm(TPersonalizeModel& model, TGUIColorAccess col
     : TFormEx(owner), m_model(model), m_colorAccess(std::move(colorAccess)) {
   setObjectName(Text("PersonalizeForm"));
   setWindowTitle(Text("Quick Personalization"));
-  setFixedSize(580, 340);
   m_left = new platform::ui::TPaintBox(this);
   m_left->setObjectName(Text("PaintBoxL"));
-  m_left->setGeometry(0, 0, 120, 340);
+  m_left->setFixedWidth(ScaleToUIFont(120));
   m_left->OnPaint = [this](platform::ui::TPaintBox&, platform::TCanvas& canvas) { PaintLeft(canvas); };
   m_top = new platform::ui::TPaintBox(this);
   m_top->setObjectName(Text("PaintBoxT"));
-  m_top->setGeometry(120, 0, 460, 45);
+  m_top->setFixedHeight(ScaleToUIFont(45));
   m_top->OnPaint = [this](platform::ui::TPaintBox&, platform::TCanvas& canvas) { PaintTop(canvas); };
-  BuildPages();
+  // The pages share one place, as large as the largest needs.
+  auto* pages = new QWidget(this);
+  pages->setMinimumSize(ScaleToUIFont(460), ScaleToUIFont(242));
+  m_pages = new QStackedLayout(pages);
+  BuildPages(pages);
 
-  auto button = [this](const char* name, const char* caption, int x, int width, C control) {
+  auto button = [this](const char* name, const char* caption, int width, C control) {
     auto* b = new QPushButton(Text(caption), this);
     b->setObjectName(Text(name));
-    b->setGeometry(x, 310, width, 24);
+    b->setMinimumWidth(ScaleToUIFont(width));
     connect(b, &QPushButton::clicked, this, [this, control] { Changed(control); });
     m_controls[control] = b;
     return b;
   };
-  m_info = button("InfoBtn", "More &Info...", 135, 85, C::InfoBtn);
-  m_back = button("BackBtn", "< &Back", 336, 74, C::BackBtn);
-  m_next = button("NextBtn", "&Next >", 416, 74, C::NextBtn);
+  m_info = button("InfoBtn", "More &Info...", 85, C::InfoBtn);
+  m_back = button("BackBtn", "< &Back", 74, C::BackBtn);
+  m_next = button("NextBtn", "&Next >", 74, C::NextBtn);
   m_next->setDefault(true);
-  button("CancelBtn", "Cancel", 496, 74, C::CancelBtn);
+  QPushButton* cancel = button("CancelBtn", "Cancel", 74, C::CancelBtn);
+
+  auto* buttons = new QHBoxLayout;
+  const int margin = ScaleToUIFont(6);
+  buttons->setContentsMargins(ScaleToUIFont(15), margin, margin, margin);
+  buttons->setSpacing(margin);
+  buttons->addWidget(m_info);
+  buttons->addStretch();
+  buttons->addWidget(m_back);
+  buttons->addWidget(m_next);
+  buttons->addWidget(cancel);
+  // Back stays in its place while hidden, so that Next and Cancel do not move.
+  QSizePolicy kept = m_back->sizePolicy();
+  kept.setRetainSizeWhenHidden(true);
+  m_back->setSizePolicy(kept);
+  auto* right = new QVBoxLayout;
+  right->setContentsMargins(0, 0, 0, 0);
+  right->setSpacing(0);
+  right->addWidget(m_top);
+  right->addWidget(pages, 1);
+  right->addLayout(buttons);
+  auto* outer = new QHBoxLayout(this);
+  outer->setSizeConstraint(QLayout::SetFixedSize);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  outer->addWidget(m_left);
+  outer->addLayout(right);
 
   ShowPage();
   platform::ui::SetTimer(this, kTimer, kTimerMs, [this](int) {
@@ -101,130 +161,167 @@ TPersonalizeForm::~TPersonalizeForm() { platform::ui::KillTimer(this, kTimer); }
 
 QWidget& TPersonalizeForm::Control(TPersonalizeControl control) { return *m_controls.at(control); }
 
-void TPersonalizeForm::BuildPages() {
+void TPersonalizeForm::BuildPages(QWidget* pages) {
   for (int page = 0; page < TPersonalizeModel::kPageCount; ++page) {
-    auto* panel = new QWidget(this);
+    auto* panel = new QWidget(pages);
     panel->setObjectName(Text(kPanelNames[page]));
-    panel->setGeometry(120, 45, 460, 242);
+    m_pages->addWidget(panel);
     m_panels[static_cast<size_t>(page)] = panel;
   }
-  auto radio = [this](QWidget* parent, const char* name, const char* caption, int x, int y, C control) {
+  auto radio = [this](QWidget* parent, const char* name, const char* caption, C control) {
     auto* b = new QRadioButton(Text(caption), parent);
     b->setObjectName(Text(name));
     Bold(b);
-    b->setGeometry(x, y, 200, 22);
     connect(b, &QRadioButton::clicked, this, [this, control] { Changed(control); });
     m_controls[control] = b;
     return b;
   };
-  auto check = [this](QWidget* parent, const char* name, const char* caption, int x, int y, int width, C control, bool bold) {
+  auto check = [this](QWidget* parent, const char* name, const char* caption, C control, bool bold) {
     auto* b = new QCheckBox(Text(caption), parent);
     b->setObjectName(Text(name));
     if (bold) Bold(b);
-    b->setGeometry(x, y, width, 22);
     connect(b, &QCheckBox::clicked, this, [this, control] { Changed(control); });
     m_controls[control] = b;
     return b;
   };
-  auto combo = [this](QWidget* parent, const char* name, int x, int y, int width, C control) {
+  auto combo = [this](QWidget* parent, const char* name, int width, C control) {
     auto* b = new platform::ui::TComboBox(parent, platform::ui::TComboBox::TStyle::DropDownList);
     b->setObjectName(Text(name));
-    b->setGeometry(x, y, width, 24);
+    b->setMinimumWidth(ScaleToUIFont(width));
     connect(b, &QComboBox::activated, this, [this, control] { Changed(control); });
     m_controls[control] = b;
     return b;
   };
+  // A caption whose mnemonic moves to the control beside it.
+  auto caption = [](QWidget* parent, const char* text, QWidget* buddy) {
+    auto* label = new QLabel(Text(text), parent);
+    label->setBuddy(buddy);
+    return label;
+  };
 
   QWidget* p = m_panels[0];
-  AddText(p, "Most commands and features of Corvanta Word Zozavadiz can be accessed through its toolbars.\n\nYou can choose "
-             "from two toolbar styles:", 20, 10, 420, 60);
-  radio(p, "ToolBandBtn", "Tool ban&ds", 20, 76, C::ToolBandBtn);
-  AddText(p, "Each of the tool bands includes commands belonging to a specific category. Hovering the mouse over a tool "
-             "band might display additional commands belonging to a specific category.", 40, 100, 400, 50);
-  radio(p, "ClassicBtn", "&Classic toolbars", 20, 156, C::ClassicBtn);
-  AddText(p, "Classic toolbars contain multiple continuous rows of commands from different categories.", 40, 180, 400, 40);
+  QVBoxLayout* column = PageColumn(p);
+  column->addWidget(AddText(p, "Most commands and features of Corvanta Word Zozavadiz can be accessed through its "
+                               "toolbars.\n\nYou can choose from two toolbar styles:"));
+  column->addWidget(radio(p, "ToolBandBtn", "Tool ban&ds", C::ToolBandBtn));
+  AddIndented(column, AddText(p, "Each of the tool bands includes commands belonging to a specific category. Hovering the "
+                                 "mouse over a tool band might display additional commands belonging to a specific category."), 20);
+  column->addWidget(radio(p, "ClassicBtn", "&Classic toolbars", C::ClassicBtn));
+  AddIndented(column, AddText(p, "Classic toolbars contain multiple continuous rows of commands from different categories."), 20);
+  column->addStretch();
 
   p = m_panels[1];
-  AddText(p, "Choose the size of toolbar buttons:", 20, 10, 420, 20);
-  radio(p, "SmallBtn", "&Small", 30, 34, C::SmallBtn);
-  radio(p, "NormalBtn", "Nor&mal", 30, 58, C::NormalBtn);
-  radio(p, "LargeBtn", "&Large", 30, 82, C::LargeBtn);
+  column = PageColumn(p);
+  column->addWidget(AddText(p, "Choose the size of toolbar buttons:"));
+  AddIndented(column, radio(p, "SmallBtn", "&Small", C::SmallBtn), 10);
+  AddIndented(column, radio(p, "NormalBtn", "Nor&mal", C::NormalBtn), 10);
+  AddIndented(column, radio(p, "LargeBtn", "&Large", C::LargeBtn), 10);
+  column->addSpacing(ScaleToUIFont(14));
   auto* spacing = new QWidget(p);
   spacing->setObjectName(Text("SpacingPanel"));
-  spacing->setGeometry(0, 120, 460, 100);
-  AddText(spacing, "Choose the spacing between toolbar buttons:", 20, 0, 420, 20);
-  radio(spacing, "CompactBtn", "&Compact", 30, 24, C::CompactBtn);
-  radio(spacing, "NoncompactBtn", "&Uncondensed", 30, 48, C::NoncompactBtn);
+  QVBoxLayout* part = PartColumn(spacing);
+  part->addWidget(AddText(spacing, "Choose the spacing between toolbar buttons:"));
+  AddIndented(part, radio(spacing, "CompactBtn", "&Compact", C::CompactBtn), 10);
+  AddIndented(part, radio(spacing, "NoncompactBtn", "&Uncondensed", C::NoncompactBtn), 10);
+  column->addWidget(spacing);
+  column->addStretch();
 
   p = m_panels[2];
-  AddText(p, "With the Document Bar you can switch among open documents as easy as you switch among running programs "
-             "through the Windows Taskbar.", 20, 6, 420, 36);
-  check(p, "DocBarBtn", "&Show Document Bar", 20, 44, 300, C::DocBarBtn, true);
+  column = PageColumn(p, 20, 6);
+  column->addWidget(AddText(p, "With the Document Bar you can switch among open documents as easy as you switch among "
+                               "running programs through the Windows Taskbar."));
+  column->addWidget(check(p, "DocBarBtn", "&Show Document Bar", C::DocBarBtn, true));
   m_docBarPanel = new QWidget(p);
   m_docBarPanel->setObjectName(Text("DocBarPanel"));
-  m_docBarPanel->setGeometry(0, 68, 460, 174);
-  AddText(m_docBarPanel, "The Document Bar can be docked to any of the 4 sides of the Corvanta window. It can also be embedded "
-                         "in the Corvanta toolbars in order to gain space for document contents in the Corvanta window. Choose "
-                         "the Document Bar position:", 20, 0, 420, 64);
-  radio(m_docBarPanel, "DocBarBtnT", "&Top", 30, 66, C::DocBarBtnT);
-  radio(m_docBarPanel, "DocBarBtnL", "&Left", 30, 88, C::DocBarBtnL);
-  radio(m_docBarPanel, "DocBarBTnR", "&Right", 150, 88, C::DocBarBtnR);
-  radio(m_docBarPanel, "DocBarBtnB", "B&ottom", 30, 110, C::DocBarBtnB);
-  radio(m_docBarPanel, "DocBarBtnE", "&Embedded in toolbars", 150, 110, C::DocBarBtnE);
-  check(m_docBarPanel, "DocBarHideBtn", "&Hide Document Bar for single open document", 20, 140, 420, C::DocBarHideBtn, false);
+  part = PartColumn(m_docBarPanel);
+  part->addWidget(AddText(m_docBarPanel, "The Document Bar can be docked to any of the 4 sides of the Corvanta window. It "
+                                         "can also be embedded in the Corvanta toolbars in order to gain space for document "
+                                         "contents in the Corvanta window. Choose the Document Bar position:"));
+  auto* sides = new QGridLayout;
+  sides->setColumnStretch(2, 1);
+  sides->addWidget(radio(m_docBarPanel, "DocBarBtnT", "&Top", C::DocBarBtnT), 0, 0);
+  sides->addWidget(radio(m_docBarPanel, "DocBarBtnL", "&Left", C::DocBarBtnL), 1, 0);
+  sides->addWidget(radio(m_docBarPanel, "DocBarBTnR", "&Right", C::DocBarBtnR), 1, 1);
+  sides->addWidget(radio(m_docBarPanel, "DocBarBtnB", "B&ottom", C::DocBarBtnB), 2, 0);
+  sides->addWidget(radio(m_docBarPanel, "DocBarBtnE", "&Embedded in toolbars", C::DocBarBtnE), 2, 1);
+  AddIndented(part, sides, 10);
+  part->addWidget(check(m_docBarPanel, "DocBarHideBtn", "&Hide Document Bar for single open document", C::DocBarHideBtn, false));
+  column->addWidget(m_docBarPanel);
+  column->addStretch();
 
   p = m_panels[3];
-  AddText(p, "In order to free up space for document contents in the Corvanta window, you can set Corvanta to autohide "
-             "its own toolbars, just as you can set Windows to autohide its own Taskbar.", 20, 10, 420, 50);
-  check(p, "AutohideBtn", "Enable toolbar auto&hide", 20, 70, 300, C::AutohideBtn, true);
+  column = PageColumn(p);
+  column->addWidget(AddText(p, "In order to free up space for document contents in the Corvanta window, you can set "
+                               "Corvanta to autohide its own toolbars, just as you can set Windows to autohide its own "
+                               "Taskbar."));
+  column->addWidget(check(p, "AutohideBtn", "Enable toolbar auto&hide", C::AutohideBtn, true));
+  column->addStretch();
 
   p = m_panels[4];
-  AddText(p, "The Corvanta Control Board brings together various tools and commands for document design. It is a set of "
-             "panels, each dealing with one specific characteristic of the active document.", 20, 6, 420, 50);
-  check(p, "CBoardBtn", "&Show Control Board", 20, 60, 300, C::CBoardBtn, true);
+  column = PageColumn(p, 20, 6);
+  column->addWidget(AddText(p, "The Corvanta Control Board brings together various tools and commands for document "
+                               "design. It is a set of panels, each dealing with one specific characteristic of the active "
+                               "document."));
+  column->addWidget(check(p, "CBoardBtn", "&Show Control Board", C::CBoardBtn, true));
   m_boardPanel = new QWidget(p);
   m_boardPanel->setObjectName(Text("CBoardPanel"));
-  m_boardPanel->setGeometry(0, 88, 460, 150);
-  AddText(m_boardPanel, "Which side of the Corvanta main window do you want the Control Board to be docked to?", 20, 0, 420, 36);
-  radio(m_boardPanel, "CBoardBtnL", "&Left", 30, 40, C::CBoardBtnL);
-  radio(m_boardPanel, "CBoardBtnR", "&Right", 30, 64, C::CBoardBtnR);
-  radio(m_boardPanel, "CBoardBtnLR", "L&eft && Right", 30, 88, C::CBoardBtnLR);
+  part = PartColumn(m_boardPanel);
+  part->addWidget(AddText(m_boardPanel, "Which side of the Corvanta main window do you want the Control Board to be docked to?"));
+  AddIndented(part, radio(m_boardPanel, "CBoardBtnL", "&Left", C::CBoardBtnL), 10);
+  AddIndented(part, radio(m_boardPanel, "CBoardBtnR", "&Right", C::CBoardBtnR), 10);
+  AddIndented(part, radio(m_boardPanel, "CBoardBtnLR", "L&eft && Right", C::CBoardBtnLR), 10);
+  column->addWidget(m_boardPanel);
+  column->addStretch();
 
   p = m_panels[5];
-  AddText(p, "Color &mode:", 20, 14, 140, 20);
-  auto* modes = combo(p, "ColModeCmbBx", 170, 10, 150, C::ColModeCmbBx);
+  column = PageColumn(p);
+  auto* colors = new QGridLayout;
+  colors->setColumnStretch(2, 1);
+  auto* modes = combo(p, "ColModeCmbBx", 150, C::ColModeCmbBx);
   for (const char* mode : {"Light", "Dark", "Custom"}) modes->AddItem(mode, 0);
-  auto* follow = check(p, "AutoColModeChkBx", "&Automatically switch between\nthe Light and Dark modes", 170, 40, 280,
-                       C::AutoColModeChkBx, false);
-  follow->setFixedHeight(40);
-  AddText(p, "Colors of the selected mode", 20, 90, 200, 20);
+  colors->addWidget(caption(p, "Color &mode:", modes), 0, 0);
+  colors->addWidget(modes, 0, 1);
+  colors->addWidget(check(p, "AutoColModeChkBx", "&Automatically switch between\nthe Light and Dark modes",
+                          C::AutoColModeChkBx, false), 1, 1, 1, 2);
+  auto* selected = new QHBoxLayout;
+  selected->addWidget(new QLabel(Text("Colors of the selected mode"), p));
   auto* line = new QLabel(p);
   line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  line->setGeometry(210, 99, 230, 2);
-  AddText(p, "Main &GUI color:", 20, 124, 140, 20);
+  line->setFixedHeight(2);
+  selected->addWidget(line, 1, Qt::AlignVCenter);
+  colors->addLayout(selected, 2, 0, 1, 3);
   auto* main = new TGUIColorPalComboBox(p, m_colorAccess);
   main->setObjectName(Text("GUIColorCmbBx"));
-  main->setGeometry(170, 120, 150, 26);
+  main->setMinimumWidth(ScaleToUIFont(150));
   main->Model().OnApplied = [this, main] {
     main->update();
     Changed(C::GUIColorCmbBx);
   };
   m_controls[C::GUIColorCmbBx] = main;
-  AddText(p, "Document color &preset:", 20, 164, 150, 20);
-  auto* presets = combo(p, "ColSchemeCmbBx", 170, 160, 200, C::ColSchemeCmbBx);
+  colors->addWidget(caption(p, "Main &GUI color:", main), 3, 0);
+  colors->addWidget(main, 3, 1);
+  auto* presets = combo(p, "ColSchemeCmbBx", 200, C::ColSchemeCmbBx);
   for (const std::string& name : m_model.PresetNames()) presets->AddItem(name, 0);
+  colors->addWidget(caption(p, "Document color &preset:", presets), 4, 0);
+  colors->addWidget(presets, 4, 1, 1, 2, Qt::AlignLeft);
+  column->addLayout(colors);
+  column->addStretch();
 
   p = m_panels[6];
-  AddText(p, "The rulers let you control the page margins and the indentation of paragraphs. They can be also used to "
-             "manage tab stop positions, and adjust widths of newspaper columns.", 20, 10, 420, 50);
-  auto* rulers = check(p, "RulerBtn", "&Show the rulers", 20, 70, 300, C::RulerBtn, true);
+  column = PageColumn(p);
+  column->addWidget(AddText(p, "The rulers let you control the page margins and the indentation of paragraphs. They can be "
+                               "also used to manage tab stop positions, and adjust widths of newspaper columns."));
+  auto* rulers = check(p, "RulerBtn", "&Show the rulers", C::RulerBtn, true);
   rulers->setTristate(false);
+  column->addWidget(rulers);
+  column->addStretch();
 
   p = m_panels[7];
-  AddText(p, "Typeface && font size for new documents:", 20, 10, 420, 20);
+  column = PageColumn(p);
+  column->addWidget(AddText(p, "Typeface && font size for new documents:"));
   auto* fonts = new TAdvComboBox(p, platform::ui::TComboBox::TStyle::DropDownList);
   fonts->setObjectName(Text("FntBx"));
-  fonts->setGeometry(20, 32, 220, 24);
+  fonts->setMinimumWidth(ScaleToUIFont(220));
   connect(fonts, &QComboBox::activated, this, [this] { Changed(C::FntBx); });
   m_controls[C::FntBx] = fonts;
   fonts->setMaxVisibleItems(std::max(1, ScreenHeight / 3 / std::max(1, fonts->sizeHint().height())));
@@ -233,32 +330,48 @@ void TPersonalizeForm::BuildPages() {
   new TComboBoxHint(*fonts, [](TAdvComboBox& box, int index) {
     return ComboItemPreview(kCommandFontName, index >= 0 ? box.ItemText(index) : box.Text());
   }, kFontPreviewWidth, kFontPreviewHeight);
-  combo(p, "FntSzBx", 250, 32, 75, C::FntSzBx);
-  check(p, "SoundBx", "&Play typewriter sounds when I type text in Corvanta:", 20, 76, 420, C::SoundBx, true);
-  combo(p, "TWBox", 40, 102, 110, C::TWBox);
-  check(p, "InsCharAnimBx", "Text typing &animation", 20, 144, 300, C::InsCharAnimBx, false);
+  auto* font = new QHBoxLayout;
+  font->addWidget(fonts);
+  font->addWidget(combo(p, "FntSzBx", 75, C::FntSzBx));
+  font->addStretch();
+  column->addLayout(font);
+  column->addSpacing(ScaleToUIFont(12));
+  column->addWidget(check(p, "SoundBx", "&Play typewriter sounds when I type text in Corvanta:", C::SoundBx, true));
+  auto* typewriters = new QHBoxLayout;
+  typewriters->addWidget(combo(p, "TWBox", 110, C::TWBox));
+  typewriters->addStretch();
+  AddIndented(column, typewriters, 20);
+  column->addSpacing(ScaleToUIFont(12));
+  column->addWidget(check(p, "InsCharAnimBx", "Text typing &animation", C::InsCharAnimBx, false));
+  column->addSpacing(ScaleToUIFont(12));
   auto* caret = new QPushButton(Text("Text &Cursor Options..."), p);
   caret->setObjectName(Text("CaretOptBtn"));
-  caret->setGeometry(20, 184, 150, 24);
   connect(caret, &QPushButton::clicked, this, [this] { Changed(C::CaretOptBtn); });
   m_controls[C::CaretOptBtn] = caret;
+  column->addWidget(caret, 0, Qt::AlignLeft);
+  column->addStretch();
 
   p = m_panels[8];
-  AddText(p, "Corvanta can create automatic and regular backups of all open documents. Successive versions of each "
-             "document are saved to a special folder. In this way, you will always be able to go back to earlier "
-             "versions of any document.", 20, 10, 420, 64);
-  check(p, "BackupBtn1", "&Enable automatic creation of Backup Files", 20, 84, 400, C::BackupBtn1, true);
+  column = PageColumn(p);
+  column->addWidget(AddText(p, "Corvanta can create automatic and regular backups of all open documents. Successive "
+                               "versions of each document are saved to a special folder. In this way, you will always be "
+                               "able to go back to earlier versions of any document."));
+  column->addWidget(check(p, "BackupBtn1", "&Enable automatic creation of Backup Files", C::BackupBtn1, true));
   auto* customize = new QPushButton(Text("&Customize..."), p);
   customize->setObjectName(Text("BackupBtn2"));
-  customize->setGeometry(40, 114, 100, 24);
   connect(customize, &QPushButton::clicked, this, [this] { Changed(C::BackupBtn2); });
   m_controls[C::BackupBtn2] = customize;
+  auto* backups = new QHBoxLayout;
+  backups->addWidget(customize);
+  backups->addStretch();
+  AddIndented(column, backups, 20);
+  column->addStretch();
 }
 
 void TPersonalizeForm::ShowPage() {
   m_showing = true;
   const TPersonalizePageState& s = m_model.State();
-  for (int page = 0; page < TPersonalizeModel::kPageCount; ++page) m_panels[static_cast<size_t>(page)]->setVisible(page == m_model.Page());
+  m_pages->setCurrentIndex(m_model.Page());
   auto setChecked = [this](C control, bool on) {
     if (auto* b = qobject_cast<QAbstractButton*>(m_controls.at(control))) b->setChecked(on);
   };

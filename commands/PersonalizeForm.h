@@ -13,6 +13,7 @@ class QAbstractButton;
 class QCheckBox;
 class QPushButton;
 class QRadioButton;
+class QStackedLayout;
 namespace platform::ui {
 class TComboBox;
 class TPaintBox;
@@ -37,13 +38,14 @@ class TPersonalizeForm : public TFormEx {
   void reject() override;
 
  private:
-  void BuildPages();
+  void BuildPages(QWidget* pages);
   void PaintLeft(platform::TCanvas& canvas);
   void PaintTop(platform::TCanvas& canvas);
 
   TPersonalizeModel& m_model;
   TGUIColorAccess m_colorAccess;
   bool m_showing = false;
+  QStackedLayout* m_pages = nullptr;
   std::array<QWidget*, TPersonalizeModel::kPageCount> m_panels{};
   std::map<TPersonalizeControl, QWidget*> m_controls;
   platform::ui::TPaintBox* m_left = nullptr;

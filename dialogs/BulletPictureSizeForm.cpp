@@ -1,6 +1,7 @@
 #include "dialogs/BulletPictureSizeForm.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <algorithm>
@@ -75,7 +76,10 @@ TBulPicSizeFrm::TBulPicSizeFrm(TAutoList& list, int32_t levelIndex, TDoc& doc, c
   SizeEdt->Increment = 1;
   grid->addWidget(VarBtn, 0, 0, 1, 2);
   grid->addWidget(FixedBtn, 1, 0);
-  grid->addWidget(SizeEdt, 1, 1);
+  auto* sizeRow = new QHBoxLayout;
+  AddUpDownField(*sizeRow, SizeEdt);
+  sizeRow->addStretch();
+  grid->addLayout(sizeRow, 1, 1);
   grid->addWidget(new QLabel(QStringLiteral("Preview:"), this), 2, 0, 1, 2);
   m_preview = new TBulletPreview(this, list, levelIndex, doc, options, previewFlags, [this] { return ChosenSize(); });
   grid->addWidget(m_preview, 3, 0, 1, 2);

@@ -1,11 +1,15 @@
 #include "dialogs/SpellcheckEditForm.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/DlgButtons.h"
+#include "base/ScreenMeasures.h"
 #include "platform/ui/ListBox.h"
 #include "proofing/SpellcheckBackup.h"
 #include "proofing/SpellcheckManager.h"
@@ -13,17 +17,10 @@
 namespace {
 
 constexpr int kHelpTopic = 30000;
-constexpr int kClientWidth = 440;
-constexpr int kClientHeight = 240;
-constexpr int kMargin = 10;
-constexpr int kLabelHeight = 16;
-constexpr int kButtonWidth = 80;
-constexpr int kButtonHeight = 24;
+// The lists' least widths in design pixels, scaled to the interface font.
 constexpr int kSpellcheckersWidth = 150;
-constexpr int kDictionariesLeft = kMargin + kSpellcheckersWidth + kMargin;
-constexpr int kButtonsLeft = kClientWidth - kMargin - kButtonWidth;
-constexpr int kDictionariesWidth = kButtonsLeft - kMargin - kDictionariesLeft;
-constexpr int kUserListHeight = 4 * kButtonHeight + 3 * 4;
+constexpr int kDictionariesWidth = 172;
+constexpr int kListHeight = 60;
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 
@@ -45,39 +42,40 @@ TSpellcheckEditForm::TSpellcheckEditForm(TSpellcheckManager& manager, QWidget* o
   setObjectName(Text("SpellcheckEditForm"));
   setWindowTitle(Text("Spellcheckers & Dictionaries"));
   SetHelpContext(kHelpTopic);
-  resize(kClientWidth, kClientHeight);
-  const int bottom = kClientHeight - DlgButtons()->ReservedHeight() - kMargin;
-  const auto addList = [this](const char* name, const char* caption, int left, int top, int width, int height) {
+  auto* grid = new QGridLayout(this);
+  const auto addList = [this, grid](const char* name, const char* caption, int row, int column, int rows, int width) {
     auto* label = new QLabel(Text(caption), this);
-    label->setGeometry(left, top, width, kLabelHeight);
     auto* list = new platform::ui::TListBox(this);
     list->setObjectName(Text(name));
-    list->setGeometry(left, top + kLabelHeight + 2, width, height);
+    list->setMinimumSize(ScaleToUIFont(width), ScaleToUIFont(kListHeight));
     label->setBuddy(list);
+    grid->addWidget(label, row, column);
+    grid->addWidget(list, row + 1, column, rows, 1);
     return list;
   };
-  const auto addButton = [this](const char* name, const char* caption, int left, int top) {
+  const auto addButton = [this](const char* name, const char* caption) {
     auto* button = new QPushButton(Text(caption), this);
     button->setObjectName(Text(name));
-    button->setGeometry(left, top, kButtonWidth, kButtonHeight);
     connect(button, &QPushButton::clicked, this, [this, button] { BtnClick(button); });
     return button;
   };
 
-  const int listTop = kMargin - 2;
-  const int buttonsTop = listTop + kLabelHeight + 2;
-  m_spellcheckers = addList("SystemLstBx", "&Spellcheckers:", kMargin, listTop, kSpellcheckersWidth,
-                            bottom - kButtonHeight - 6 - buttonsTop);
-  m_uninstall = addButton("UninstallBtn", "Uninstall", kMargin, bottom - kButtonHeight);
-  m_userDictionaries =
-      addList("UsrLexLstBx", "&User dictionaries:", kDictionariesLeft, listTop, kDictionariesWidth, kUserListHeight);
-  m_add = addButton("AddUsrLexBtn", "Add...", kButtonsLeft, buttonsTop);
-  m_remove = addButton("RmvUsrLexBtn", "Remove", kButtonsLeft, buttonsTop + kButtonHeight + 4);
-  m_new = addButton("NewUsrLexBtn", "New...", kButtonsLeft, buttonsTop + 2 * (kButtonHeight + 4));
-  m_edit = addButton("EdtLexBtn", "Edit...", kButtonsLeft, buttonsTop + 3 * (kButtonHeight + 4));
-  const int mainTop = buttonsTop + kUserListHeight + 6;
-  m_mainDictionaries = addList("MainLexLstBx", "&Main dictionaries:", kDictionariesLeft, mainTop,
-                               kDictionariesWidth, bottom - mainTop - kLabelHeight - 2);
+  m_spellcheckers = addList("SystemLstBx", "&Spellcheckers:", 0, 0, 3, kSpellcheckersWidth);
+  m_uninstall = addButton("UninstallBtn", "Uninstall");
+  grid->addWidget(m_uninstall, 4, 0, Qt::AlignLeft);
+  m_userDictionaries = addList("UsrLexLstBx", "&User dictionaries:", 0, 1, 1, kDictionariesWidth);
+  auto* buttons = new QVBoxLayout;
+  m_add = addButton("AddUsrLexBtn", "Add...");
+  m_remove = addButton("RmvUsrLexBtn", "Remove");
+  m_new = addButton("NewUsrLexBtn", "New...");
+  m_edit = addButton("EdtLexBtn", "Edit...");
+  for (QPushButton* button : {m_add, m_remove, m_new, m_edit}) buttons->addWidget(button);
+  // The user dictionaries' list is as high as its buttons.
+  grid->addLayout(buttons, 1, 2, Qt::AlignTop);
+  m_mainDictionaries = addList("MainLexLstBx", "&Main dictionaries:", 2, 1, 2, kDictionariesWidth);
+  grid->setRowStretch(3, 1);
+  grid->setColumnStretch(1, 1);
+  grid->setRowMinimumHeight(5, DlgButtons()->ReservedHeight());
   // Shown only: the main dictionaries come with the spell checker.
   m_mainDictionaries->setEnabled(false);
 

@@ -1,13 +1,18 @@
 #include "dialogs/ThesForm.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
 
 #include "base/DlgButtons.h"
 #include "base/Forms.h"
 #include "base/LangManager.h"
+#include "base/ScreenMeasures.h"
 #include "controls/HyperBox.h"
 #include "dialogs/ThesaurusModel.h"
 #include "proofing/ThesaurusDialog.h"
@@ -15,10 +20,12 @@
 namespace {
 
 constexpr int kHelpTopic = 228050;
-constexpr int kClientWidth = 560;
-constexpr int kClientHeight = 300;
+// Design pixels, scaled to the interface font: the list's least width and the definitions' room.
 constexpr int kLeftWidth = 190;
-constexpr int kViewLeft = 210;
+constexpr int kViewWidth = 340;
+constexpr int kViewHeight = 216;
+// The list widens for a longer phrase up to this share of the screen's width.
+constexpr int kWidestListShare = 3;
 
 QString ToQ(const std::u16string& text) { return QString::fromStdU16String(text); }
 
@@ -29,23 +36,27 @@ class TThesForm : public TStdDlgForm {
     setObjectName(QStringLiteral("ThesForm"));
     setWindowTitle(QStringLiteral("Thesaurus - %1").arg(QString::fromStdString(GetLanguageName(languageId))));
     SetHelpContext(kHelpTopic);
-    resize(kClientWidth, kClientHeight);
     auto* lookupLbl = new QLabel(QStringLiteral("&Look up:"), this);
-    lookupLbl->setGeometry(10, 8, kLeftWidth, 16);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("LookupEdt"));
-    m_edit->setGeometry(10, 26, kLeftWidth, 22);
     lookupLbl->setBuddy(m_edit);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("LookupBx"));
-    const int bottom = kClientHeight - DlgButtons()->ReservedHeight() - 10;
-    m_list->setGeometry(10, 54, kLeftWidth, bottom - 54);
+    m_list->setMinimumWidth(ScaleToUIFont(kLeftWidth));
     auto* defLbl = new QLabel(QStringLiteral("Definitions:"), this);
     defLbl->setObjectName(QStringLiteral("DefLbl"));
-    defLbl->setGeometry(kViewLeft, 8, kClientWidth - kViewLeft - 10, 16);
     m_view = new THyperBox(this);
     m_view->setObjectName(QStringLiteral("DefBox"));
-    m_view->setGeometry(kViewLeft, 26, kClientWidth - kViewLeft - 10, bottom - 26);
+    m_view->setMinimumSize(ScaleToUIFont(kViewWidth), ScaleToUIFont(kViewHeight));
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(lookupLbl, 0, 0);
+    grid->addWidget(m_edit, 1, 0);
+    grid->addWidget(m_list, 2, 0);
+    grid->addWidget(defLbl, 0, 1);
+    grid->addWidget(m_view, 1, 1, 2, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(2, 1);
+    grid->setRowMinimumHeight(3, DlgButtons()->ReservedHeight());
     DlgButtons()->Button(TDlgButtonKind::Ok)->setText(QStringLiteral("Insert"));
     DlgButtons()->Button(TDlgButtonKind::Cancel)->setText(QStringLiteral("Close"));
 
@@ -84,10 +95,21 @@ class TThesForm : public TStdDlgForm {
     m_list->clear();
     for (const std::u16string& suggestion : m_model.Suggestions()) m_list->addItem(ToQ(suggestion));
     if (m_model.Suggestions().empty()) m_list->addItem(QStringLiteral("(No suggestions)"));
+    FitListToPhrases();
     m_list->setEnabled(!m_model.Suggestions().empty());
     ShowDefinitions(moved || m_shownWord != m_model.LookupWord());
     m_shownWord = m_model.LookupWord();
     DlgButtons()->Button(TDlgButtonKind::Ok)->setEnabled(m_model.InsertEnabled());
+  }
+
+  // The list widens (and the dialog with it) so that its phrases show whole, not scrolled sideways.
+  void FitListToPhrases() {
+    const int frame = 2 * m_list->frameWidth();
+    const int bar = m_list->verticalScrollBar()->sizeHint().width();
+    const int widest = m_list->sizeHintForColumn(0) + frame + bar;
+    const QScreen* screen = this->screen();
+    const int most = screen ? screen->availableGeometry().width() / kWidestListShare : widest;
+    m_list->setMinimumWidth(std::max(ScaleToUIFont(kLeftWidth), std::min(widest, most)));
   }
 
   void ShowDefinitions(bool fromTop) {

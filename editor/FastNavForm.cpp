@@ -1,9 +1,11 @@
 #include "editor/FastNavForm.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QString>
+#include <QVBoxLayout>
 
 #include "base/ScreenMeasures.h"
 #include "base/ShellServices.h"
@@ -81,24 +83,31 @@ std::u16string FastNavSlotHint(int digit) {
 TFastNavForm::TFastNavForm(TDoc& doc) : m_doc(doc) {
   setWindowTitle(QStringLiteral("Fast Navigation"));
   SetHelpContext(kHelpTopic);
-  m_buttonSize = ScaleToUIFont(40);
-  m_margin = ScaleToUIFont(6);
-  const int s = m_buttonSize;
-  const int m = m_margin;
-  setFixedSize(13 * m + 10 * s, 5 * s);
+  const int s = ScaleToUIFont(40);  // a button's side
+  const int m = ScaleToUIFont(6);   // the gap between buttons
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->setContentsMargins(2 * m, 2 * m, 2 * m, 2 * m);
+  layout->setSpacing(2 * m);
   auto* label = new QLabel(this);
   label->setWordWrap(true);
-  label->setGeometry(2 * m, 2 * m, width() - 4 * m, 24 * s / 10);
+  // The row of buttons sets the width; the text wraps to it.
+  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   label->setText(QStringLiteral(
       "Press a digit key or click a button below to mark the current document location as a destination for fast "
       "navigation. You could then navigate to that location by pressing Ctrl and the associated digit key (Ctrl+1, "
       "Ctrl+2, and so on).\n\nTo exclude a previously marked location from fast navigation, press the corresponding "
       "digit key or click a blue-colored button below."));
+  layout->addWidget(label);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(m);
   for (int i = 0; i < 10; ++i) {
     auto* button = new TFastNavButton(*this, DigitOfIndex(i));
-    button->setGeometry(2 * m + i * (m + s), height() - 18 * s / 10, s, s);
+    button->setFixedSize(s, s);
+    row->addWidget(button);
     m_buttons[static_cast<size_t>(i)] = button;
   }
+  layout->addLayout(row);
   UpdateButtonHints();
 }
 

@@ -28,8 +28,6 @@ class TFastNavForm : public TFormEx {
 
  private:
   TDoc& m_doc;
-  int m_buttonSize = 0;
-  int m_margin = 0;
   std::array<TFastNavButton*, 10> m_buttons{};
 };
 

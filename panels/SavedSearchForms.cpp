@@ -1,13 +1,17 @@
 #include "panels/SavedSearchForms.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "base/DlgButtons.h"
 #include "base/MessageBox.h"
+#include "base/ScreenMeasures.h"
 #include "dialogs/StrEditForm.h"
 #include "platform/Utf.h"
 #include "platform/ui/ListBox.h"
@@ -16,16 +20,21 @@ namespace {
 
 constexpr int kSavedSearchesHelpTopic = 217100;
 constexpr int kBatchHelpTopic = 217200;
-constexpr int kButtonLeft = 290;
-constexpr int kButtonWidth = 92;
+// The lists' room in design pixels, scaled to the interface font.
+constexpr int kListWidth = 274;
+constexpr int kSearchListHeight = 140;
+constexpr int kBatchListHeight = 110;
+constexpr int kDescriptionHeight = 72;
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 QString Text(const std::u16string& text) { return QString::fromStdU16String(text); }
 
-QPushButton* MakeButton(QWidget* parent, const char* caption, int left, int top) {
-  auto* button = new QPushButton(Text(caption), parent);
-  button->setGeometry(left, top, kButtonWidth, 24);
-  return button;
+// A column of buttons beside a list, as wide as the widest caption, starting at the list's top.
+QVBoxLayout* ButtonColumn(const std::vector<QPushButton*>& buttons) {
+  auto* column = new QVBoxLayout;
+  for (QPushButton* button : buttons) column->addWidget(button);
+  column->addStretch();
+  return column;
 }
 
 void FillList(platform::ui::TListBox& list, const std::vector<std::u16string>& names, int selected) {
@@ -46,24 +55,28 @@ TEditSavedSearchForm::TEditSavedSearchForm(TSavedSearchEditor& editor) : m_edito
   setWindowTitle(Text(choose ? "Choose Saved Search" : "Edit Saved Searches"));
   SetHelpContext(kSavedSearchesHelpTopic);
   auto* label = new QLabel(Text("Saved &searches:"), this);
-  label->setGeometry(8, 8, 270, 16);
   m_list = new platform::ui::TListBox(this);
   m_list->setObjectName(Text("LstBx"));
-  m_list->setGeometry(8, 26, 274, 140);
+  m_list->setMinimumSize(ScaleToUIFont(kListWidth), ScaleToUIFont(kSearchListHeight));
   label->setBuddy(m_list);
-  m_renameBtn = MakeButton(this, "&Rename...", kButtonLeft, 26);
-  m_deleteBtn = MakeButton(this, "&Delete", kButtonLeft, 56);
+  m_renameBtn = new QPushButton(Text("&Rename..."), this);
+  m_deleteBtn = new QPushButton(Text("&Delete"), this);
   auto* descriptionLbl = new QLabel(Text("Description:"), this);
-  descriptionLbl->setGeometry(8, 172, 270, 16);
   m_description = new QPlainTextEdit(this);
   m_description->setObjectName(Text("DescMemo"));
   m_description->setReadOnly(true);
-  m_description->setGeometry(8, 190, 274, 72);
-  // Choosing cuts the buttons' column off.
-  const int clientWidth = choose ? kButtonLeft : 390;
+  m_description->setMinimumSize(ScaleToUIFont(kListWidth), ScaleToUIFont(kDescriptionHeight));
+  auto* grid = new QGridLayout(this);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
+  grid->addWidget(label, 0, 0);
+  grid->addWidget(m_list, 1, 0);
+  grid->addWidget(descriptionLbl, 2, 0);
+  grid->addWidget(m_description, 3, 0);
+  // Choosing leaves the buttons' column out.
+  if (!choose) grid->addLayout(ButtonColumn({m_renameBtn, m_deleteBtn}), 1, 1);
+  grid->setRowMinimumHeight(4, DlgButtons()->ReservedHeight());
   m_renameBtn->setVisible(!choose);
   m_deleteBtn->setVisible(!choose);
-  setFixedSize(clientWidth, 302);
   connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row < 0) return;
     m_editor.Select(row);
@@ -116,28 +129,34 @@ TBFRForm::TBFRForm(TBatchEditor& editor) : m_editor(editor) {
   setObjectName(Text("BFRForm"));
   setWindowTitle(Text("Edit Batch Find & Replace"));
   SetHelpContext(kBatchHelpTopic);
-  setFixedSize(390, 324);
   auto* batchesLbl = new QLabel(Text("&Batch Find && Replace:"), this);
-  batchesLbl->setGeometry(8, 8, 270, 16);
   m_batches = new platform::ui::TListBox(this);
   m_batches->setObjectName(Text("LstBx"));
-  m_batches->setGeometry(8, 26, 274, 110);
+  m_batches->setMinimumSize(ScaleToUIFont(kListWidth), ScaleToUIFont(kBatchListHeight));
   batchesLbl->setBuddy(m_batches);
-  m_newBtn = MakeButton(this, "&New...", kButtonLeft, 26);
-  m_renameBtn = MakeButton(this, "&Rename...", kButtonLeft, 54);
-  m_duplicateBtn = MakeButton(this, "Du&plicate As...", kButtonLeft, 82);
-  m_deleteBtn = MakeButton(this, "&Delete", kButtonLeft, 110);
+  m_newBtn = new QPushButton(Text("&New..."), this);
+  m_renameBtn = new QPushButton(Text("&Rename..."), this);
+  m_duplicateBtn = new QPushButton(Text("Du&plicate As..."), this);
+  m_deleteBtn = new QPushButton(Text("&Delete"), this);
   auto* includedLbl = new QLabel(Text("&Included saved searches:"), this);
-  includedLbl->setGeometry(8, 144, 270, 16);
   m_included = new platform::ui::TListBox(this);
   m_included->setObjectName(Text("LstBx2"));
-  m_included->setGeometry(8, 162, 274, 110);
+  m_included->setMinimumSize(ScaleToUIFont(kListWidth), ScaleToUIFont(kBatchListHeight));
   m_included->setMouseTracking(true);
   includedLbl->setBuddy(m_included);
-  m_addBtn = MakeButton(this, "&Add...", kButtonLeft, 162);
-  m_upBtn = MakeButton(this, "Move &Up", kButtonLeft, 190);
-  m_downBtn = MakeButton(this, "Move Do&wn", kButtonLeft, 218);
-  m_removeBtn = MakeButton(this, "D&elete", kButtonLeft, 246);
+  m_addBtn = new QPushButton(Text("&Add..."), this);
+  m_upBtn = new QPushButton(Text("Move &Up"), this);
+  m_downBtn = new QPushButton(Text("Move Do&wn"), this);
+  m_removeBtn = new QPushButton(Text("D&elete"), this);
+  auto* grid = new QGridLayout(this);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
+  grid->addWidget(batchesLbl, 0, 0);
+  grid->addWidget(m_batches, 1, 0);
+  grid->addLayout(ButtonColumn({m_newBtn, m_renameBtn, m_duplicateBtn, m_deleteBtn}), 1, 1);
+  grid->addWidget(includedLbl, 2, 0);
+  grid->addWidget(m_included, 3, 0);
+  grid->addLayout(ButtonColumn({m_addBtn, m_upBtn, m_downBtn, m_removeBtn}), 3, 1);
+  grid->setRowMinimumHeight(4, DlgButtons()->ReservedHeight());
   for (QPushButton* button : {m_newBtn, m_renameBtn, m_duplicateBtn, m_deleteBtn, m_addBtn, m_upBtn, m_downBtn, m_removeBtn})
     connect(button, &QPushButton::clicked, this, [this, button] { Click(button); });
   connect(m_batches, &QListWidget::currentRowChanged, this, [this](int row) {

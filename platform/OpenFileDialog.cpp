@@ -27,7 +27,8 @@ TOpenDialogRunner& InstalledOpenRunner() {
 TPromptAnswer QtOpenDialog(const TOpenFileRequest& request) {
   QStringList filters;
   for (const TOpenFileType& type : request.types)
-    filters << QString::fromStdString(type.name + " (" + type.patterns + ")");
+    // The patterns stand apart at ";"; Qt reads them apart only at spaces.
+    filters << QString::fromStdString(type.name + " (" + type.patterns + ")").replace(QLatin1Char(';'), QLatin1Char(' '));
   QString selected =
       request.typeIndex >= 0 && request.typeIndex < filters.size() ? filters[request.typeIndex] : QString();
   const QString title = QString::fromStdString(request.title);

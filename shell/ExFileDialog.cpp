@@ -94,7 +94,8 @@ TExOpenDialog::TExOpenDialog(const TExFileDialogSetup& setup, TFileList& history
   m_files->setFileMode(setup.save ? QFileDialog::AnyFile
                                   : (setup.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
   QStringList filters;
-  for (const std::string& filter : setup.filters) filters << QString::fromStdString(filter);
+  // The program's types list their patterns with ";" between them; Qt reads them apart only at spaces.
+  for (const std::string& filter : setup.filters) filters << QString::fromStdString(filter).replace(QLatin1Char(';'), QLatin1Char(' '));
   m_files->setNameFilters(filters);
   if (setup.typeIndex >= 0 && setup.typeIndex < filters.size()) m_files->selectNameFilter(filters[setup.typeIndex]);
   std::error_code error;
@@ -122,7 +123,8 @@ TExOpenDialog::TExOpenDialog(const TExFileDialogSetup& setup, TFileList& history
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(m_files, 0, 0, 1, 3);
-  grid->addWidget(m_preview, 0, 3, 2, 1);
+  // The row below the preview keeps the corner free for the size grip.
+  grid->addWidget(m_preview, 0, 3);
   grid->addWidget(m_foldersLabel, 1, 0);
   grid->addWidget(m_folderBox, 1, 1);
   grid->addWidget(m_check, 1, 2);

@@ -180,7 +180,9 @@ int main(int argc, char** argv) {
     testsupport::Shoot(folder, "address", form);
   }
   {
-    TEnvelopePrintForm form(TEnvelopePrintChoices{"Office"});
+    TEnvelopePrintChoices choices;
+    choices.printer = "Office";
+    TEnvelopePrintForm form(choices);
     testsupport::Shoot(folder, "print-envelopes", form);
   }
   {

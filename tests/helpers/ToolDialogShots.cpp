@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
                                                    "Lexicon1=german.tlx\n";
     TSpellcheckManager manager(dictionaries, {});
     (void)SetSpellcheckManager(&manager);
+    // TSpellcheckEditForm, run inside its backup set as the Options dialog runs it.
     testsupport::ShootRun(folder, "spellcheckers", [] { (void)ShowSpellcheckersDialog(); });
     EndSpellcheckBackup();
     (void)SetSpellcheckManager(nullptr);

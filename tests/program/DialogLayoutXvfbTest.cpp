@@ -43,16 +43,12 @@ const TShotProgram kShotPrograms[] = {
     {"section", CORVANTA_SECTION_DIALOG_SHOTS},     {"navigation", CORVANTA_NAVIGATION_DIALOG_SHOTS},
     {"reference", CORVANTA_REFERENCE_DIALOG_SHOTS}, {"options", CORVANTA_OPTIONS_DIALOG_SHOTS},
     {"tool", CORVANTA_TOOL_DIALOG_SHOTS},           {"board", CORVANTA_BOARD_LIST_SHOTS},
-    {"program", CORVANTA_PROGRAM_DIALOG_SHOTS},
+    {"program", CORVANTA_PROGRAM_DIALOG_SHOTS},     {"shell", CORVANTA_SHELL_DIALOG_SHOTS},
 };
 
 // Faults still to mend, as "<dialog>-<dpi>" and the start of the fault's line. A fault not listed
 // fails the test, and so does a listed one that no longer shows: the list only shrinks.
-const std::map<std::string, std::vector<std::string>> kFaultsToMend = {
-    // Each lookup fills the list anew: a phrase longer than the column scrolls sideways.
-    {"thesaurus-96", {"QListWidget LookupBx is cut"}},
-    {"thesaurus-144", {"QListWidget LookupBx is cut"}},
-};
+const std::map<std::string, std::vector<std::string>> kFaultsToMend = {};
 
 std::vector<std::string> Lines(const fs::path& file) {
   std::ifstream in(file);
@@ -129,11 +125,7 @@ INSTANTIATE_TEST_SUITE_P(ShotPrograms, DialogLayoutXvfb,
 
 // Dialog classes that no shot program opens yet. A class missing from the shot programs and not
 // listed fails the test, and so does a listed one that they now open: the list only shrinks.
-const std::set<std::string> kNotYetPhotographed = {
-    "TBFRForm",          "TBulPicSizeFrm",   "TCheckUpdateForm",   "TEditSavedSearchForm",
-    "TExOpenDialog",     "TFastNavForm",     "TFloatingToolbar",   "TListForm",        "TPersonalizeForm",
-    "TSoundSettingsForm", "TSpellcheckEditForm", "TTargetForm",
-};
+const std::set<std::string> kNotYetPhotographed = {};
 
 // Every dialog class of the program (a class of a dialog base, or of another dialog class) is
 // opened by one of the shot programs, so that the layout test sees it.

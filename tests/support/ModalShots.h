@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFile>
 #include <QScreen>
 #include <QString>
@@ -50,6 +51,22 @@ inline void Shoot(const QString& folder, const char* name, QDialog& form,
 inline void ShootRun(const QString& folder, const char* name, const std::function<void()>& run) {
   ShootWhenShown(folder + QStringLiteral("/") + QString::fromUtf8(name) + QStringLiteral(".png"));
   run();
+}
+
+// Photographs as FOLDER/<name>.png the window already shown without a modal loop of its own (a
+// tool window), once it is on the screen and painted, then hides it.
+inline void ShootWindow(const QString& folder, const char* name, QWidget& window) {
+  QEventLoop wait;
+  const std::function<void()> poll = [&] {
+    if (!window.windowHandle() || !window.windowHandle()->isExposed()) return QTimer::singleShot(100, &wait, poll);
+    QTimer::singleShot(400, &wait, [&] {
+      GrabWindow(window, folder + QStringLiteral("/") + QString::fromUtf8(name) + QStringLiteral(".png"));
+      wait.quit();
+    });
+  };
+  QTimer::singleShot(100, &wait, poll);
+  wait.exec();
+  window.hide();
 }
 
 }  // namespace testsupport
