@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -224,7 +226,13 @@ void DecodeOptionalMessageAnswers(const std::vector<uint8_t>& pairs) {
   }
 }
 
-std::string FormatOneArgument(std::string_view format, std::string_view argument) {
+namespace {
+
+// Copies the format with every placeholder ("%s", "%d", "%g", with a width or an index such as
+// "%0:s") replaced by what `argument` gives for its index (-1 without one); where it gives none,
+// the placeholder stays.
+template <typename Argument>
+std::string ExpandPlaceholders(std::string_view format, Argument&& argument) {
   std::string out;
   for (size_t i = 0; i < format.size(); ++i) {
     if (format[i] != '%' || i + 1 >= format.size()) {
@@ -236,20 +244,43 @@ std::string FormatOneArgument(std::string_view format, std::string_view argument
       ++i;
       continue;
     }
-    // %s, %d, %g and the indexed forms such as %0:s
     size_t j = i + 1;
     while (j < format.size() && (std::isdigit(static_cast<unsigned char>(format[j])) || format[j] == ':' ||
                                  format[j] == '.' || format[j] == '-')) {
       ++j;
     }
-    if (j < format.size() && (format[j] == 's' || format[j] == 'd' || format[j] == 'g')) {
-      out += argument;
-      i = j;
+    if (j >= format.size() || (format[j] != 's' && format[j] != 'd' && format[j] != 'g')) {
+      out += format[i];
       continue;
     }
-    out += format[i];
+    const std::string_view spec = format.substr(i + 1, j - i - 1);
+    const size_t colon = spec.find(':');
+    int index = -1;
+    if (colon != std::string_view::npos && colon > 0 && colon <= 3 &&
+        std::all_of(spec.begin(), spec.begin() + static_cast<std::ptrdiff_t>(colon),
+                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+      index = std::stoi(std::string(spec.substr(0, colon)));
+    const std::optional<std::string_view> text = argument(index);
+    out += text ? *text : format.substr(i, j - i + 1);
+    i = j;
   }
   return out;
+}
+
+}  // namespace
+
+std::string FormatOneArgument(std::string_view format, std::string_view argument) {
+  return ExpandPlaceholders(format, [argument](int) { return std::optional<std::string_view>(argument); });
+}
+
+std::string FormatArguments(std::string_view format, std::initializer_list<std::string_view> arguments) {
+  size_t next = 0;
+  return ExpandPlaceholders(format, [&](int index) -> std::optional<std::string_view> {
+    const size_t at = index >= 0 ? static_cast<size_t>(index) : next;
+    if (at >= arguments.size()) return std::nullopt;
+    next = at + 1;
+    return arguments.begin()[at];
+  });
 }
 
 int RunMessageDialog() {

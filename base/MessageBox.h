@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,3 +130,7 @@ void PlaySystemEventSound(int code);
 
 // Puts the argument into every "%s", "%d" and "%0:s" of the format; "%%" is a percent sign.
 std::string FormatOneArgument(std::string_view format, std::string_view argument);
+// Puts the arguments into the placeholders in turn: "%s" takes the next one, "%1:s" the second
+// and those after it follow on; "%%" is a percent sign. The arguments' own text is never read as
+// placeholders, and a placeholder without an argument stays as it is.
+std::string FormatArguments(std::string_view format, std::initializer_list<std::string_view> arguments);

@@ -7,7 +7,9 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
+#include "base/Folders.h"
 #include "base/FontManager.h"
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
@@ -20,6 +22,7 @@
 #include "document/model/DocWindow.h"
 #include "document/model/Document.h"
 #include "document/model/InstanceSearch.h"
+#include "document/model/LoadState.h"
 #include "document/model/TemporaryShow.h"
 #include "document/ops/FieldUpdate.h"
 #include "document/ops/UndoHistory.h"
@@ -52,6 +55,7 @@ constexpr uint32_t kCaptureIdleMs = 50;
 constexpr uint32_t kNextMisspellingIdleMs = 10;
 constexpr int32_t kCommandPrintDocument = 280;
 constexpr int32_t kCommandCloseDocument = 140;
+constexpr int kOptMsgAccessDenied = 45;
 constexpr uint32_t kWritingTargetBlinkTicks = static_cast<uint32_t>(kWritingTargetBlinkMs);
 
 struct TTimerSpec {
@@ -89,6 +93,18 @@ void RunCaught(Job&& job) {
   } catch (const std::exception&) {
   } catch (...) {
   }
+}
+
+// One warning lists the files opened read-only because writing them was refused, and empties
+// the list.
+void ReportAccessDeniedFiles() {
+  // Taken before the box shows: the timer keeps ticking in its loop and must not show it again.
+  const std::vector<std::filesystem::path> files = std::exchange(AccessDeniedFiles(), {});
+  std::string lines;
+  for (const std::filesystem::path& file : files) lines += (lines.empty() ? "" : "\r") + file.string();
+  const std::string text = FormatArguments(OptionalMessages[kOptMsgAccessDenied].text,
+                                           {lines, ProgramFolder.string(), ProgramPath.string()});
+  (void)ShowOptionalMessage(text, TMessageKind::Warning, kOptMsgAccessDenied);
 }
 
 }  // namespace
@@ -231,14 +247,19 @@ void TIdleWork::RunHousekeeping() {
     m_host.SaveSettingsPeriodically();
   }
   if (TStatusBar* bar = VisibleStatusBar(m_host)) bar->RepeatZoomButton();
-  RunProofingOffer();
+  RunAccessReportOrProofingOffer();
 }
 
-void TIdleWork::RunProofingOffer() {
-  if (!ProofingOfferQueue().HasPendingOffer() || !IsIdleFor(kRoundsIdleMs) || !m_host.IsMainWindowEnabled() ||
-      platform::ui::IsCaptureHeld() || platform::ui::IsMenuOpen())
+void TIdleWork::RunAccessReportOrProofingOffer() {
+  const bool accessDenied = !AccessDeniedFiles().empty();
+  if ((!accessDenied && !IsIdleFor(kRoundsIdleMs)) || !m_host.IsMainWindowEnabled() || platform::ui::IsCaptureHeld() ||
+      platform::ui::IsMenuOpen())
     return;
-  if (ProofingOfferQueue().OfferProofingModuleDownload()) m_host.QuitProgram();
+  if (accessDenied) {
+    ReportAccessDeniedFiles();
+    return;
+  }
+  if (ProofingOfferQueue().HasPendingOffer() && ProofingOfferQueue().OfferProofingModuleDownload()) m_host.QuitProgram();
 }
 
 void TIdleWork::RunBackupRound() {

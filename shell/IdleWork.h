@@ -24,7 +24,8 @@ enum TMainTimer : int {
   mtSpellcheck = 9,       // 10 ms: background spell check, writing-target blink
   mtSpellAnimation = 10,  // 300 ms: the status bar's spell-check icon
   mtClient = 12,          // 150 ms: the registered timer client
-  mtHousekeeping = 100,   // 100 ms: backups, safe copies, options, zoom-button repeat
+  mtHousekeeping = 100,   // 100 ms: backups, safe copies, options, zoom-button repeat, access
+                          // report, proofing offer
 };
 
 // A file a second start of the program handed over: code 2 opens it, 3 also prints and closes it.
@@ -124,8 +125,10 @@ class TIdleWork {
   void RunHousekeeping();
   void RunBackupRound();
   void RunSafeCopyRound();
-  // The offer of the proofing modules that languages in use lack, once the user is idle.
-  void RunProofingOffer();
+  // The files that were opened read-only because writing them was refused are reported at once;
+  // with none to report, the proofing modules that languages in use lack are offered once the
+  // user is idle. Either waits for the main window to be free: enabled, no capture, no menu.
+  void RunAccessReportOrProofingOffer();
   // Live statistics and the writing target; true when a counting slice ran.
   bool RunStatistics();
   // The active document's search for the instances of its selected text scans on.

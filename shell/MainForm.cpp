@@ -165,21 +165,6 @@ std::string FilterEntry(std::string_view name, std::string_view extension) {
   return std::string(name) + " (" + pattern + ")|" + pattern + "|";
 }
 
-// Puts the arguments into the format's "%s" placeholders in turn.
-std::string FormatArguments(std::string_view format, std::initializer_list<std::string_view> arguments) {
-  std::string result;
-  auto next = arguments.begin();
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && next != arguments.end()) {
-      result += *next++;
-      ++i;
-    } else {
-      result += format[i];
-    }
-  }
-  return result;
-}
-
 std::string PathText(const fs::path& path) { return path.string(); }
 
 TDocForm* FormOf(TDoc& doc) { return dynamic_cast<TDocForm*>(doc.Window()); }

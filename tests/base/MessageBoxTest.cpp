@@ -303,6 +303,18 @@ TEST(OptionalMessages, PersistentFormRoundTrips) {
   EXPECT_EQ(FormatOneArgument("File \"%s\" and \"%0:s\" at 100%%", "a.rtf"), "File \"a.rtf\" and \"a.rtf\" at 100%");
 }
 
+// Several arguments fill the placeholders in turn; an index jumps, and the next plain one follows
+// it. An argument is put in as it stands, even when it looks like a placeholder itself.
+TEST(OptionalMessages, SeveralArgumentsFillThePlaceholdersInTurn) {
+  EXPECT_EQ(FormatArguments("\"%s\" as \"%s\".\rPress \"Yes\" for \"%1:s\".", {"a.rtf", "TXT"}),
+            "\"a.rtf\" as \"TXT\".\rPress \"Yes\" for \"TXT\".");
+  EXPECT_EQ(FormatArguments("%s then %0:s then %s", {"one", "two"}), "one then one then two");
+  EXPECT_EQ(FormatArguments("%s:\r%s\r%s at 100%%", {"100%s.rtf", "/opt/", "/opt/qel"}),
+            "100%s.rtf:\r/opt/\r/opt/qel at 100%");
+  EXPECT_EQ(FormatArguments("%s and %s", {"only"}), "only and %s") << "a placeholder without an argument stays";
+  EXPECT_EQ(FormatArguments("%d change(s).%s", {"3", ""}), "3 change(s).");
+}
+
 TEST(SystemEventSound, BeepsWhenTheUsersSchemeGivesTheKindASound) {
   platform::SetRegistryHivePath(platform::TRegistryHive::CurrentUser, testsupport::TempDir() / "sounds.reg");
   std::vector<int> beeps;
