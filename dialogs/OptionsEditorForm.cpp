@@ -530,7 +530,10 @@ void TOptionsEditorForm::BuildLoadSavePage() {
   m_safeguardMinutes->Increment = 1;
   safeguardRow->addWidget(m_safeguard);
   AddUpDownField(*safeguardRow, m_safeguardMinutes);
-  safeguardRow->addWidget(new QLabel(Text("minutes (against system failure & crashes)"), page));
+  // The label names the edit before it, which also makes its "&&" read as one ampersand.
+  auto* minutesLabel = new QLabel(Text("minutes (against system failure && crashes)"), page);
+  minutesLabel->setBuddy(m_safeguardMinutes);
+  safeguardRow->addWidget(minutesLabel);
   safeguardRow->addStretch(1);
   layout->addLayout(safeguardRow);
   connect(m_safeguard, &QCheckBox::clicked, this, [this](bool on) {

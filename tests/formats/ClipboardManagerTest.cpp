@@ -26,6 +26,7 @@
 #include "tests/support/ContentBuilder.h"
 #include "tests/support/InstalledLoader.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/PlainTextFile.h"
 #include "tests/support/TableBuilder.h"
 
 namespace {
@@ -368,18 +369,7 @@ TEST_F(ClipboardManagerTest, CopiedTextKeepsListLabelsAsTheTextFileDoes) {
   for (const TClipboardItem& item : target.put)
     if (item.mime == platform::kMimeUnicodeText) copied.assign(item.bytes.begin(), item.bytes.end());
 
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "clipboard-labels.txt";
-  TDocSavingOptions options;
-  options.fileName = path;
-  options.flags = sfCopy;
-  options.format = TDocFormat::PlainText;
-  options.encoding = TTextEncoding::Utf8;
-  options.lineEnds = TLineEnds::Lf;
-  options.range = all;
-  ASSERT_TRUE(WriteDocument(*doc, options).Ok());
-  std::ifstream in(path, std::ios::binary);
-  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::filesystem::remove(path);
+  const std::string saved = testsupport::PlainTextFileOf(*doc);
 
   EXPECT_NE(saved.find("1. first\n2. second\n* dot\nplain"), std::string::npos) << saved;
   EXPECT_EQ(copied.substr(0, saved.size()), saved);

@@ -11,13 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "base/Folders.h"
-#include "base/Memory.h"
 #include "base/StyleSheet.h"
 #include "commands/Command.h"
 #include "commands/FileCommands.h"
 #include "document/model/DocNames.h"
 #include "document/model/Document.h"
-#include "document/model/DocumentFiles.h"
 #include "shell/DocDispatcher.h"
 #include "platform/FileIo.h"
 #include "platform/UserPrompt.h"
@@ -29,6 +27,7 @@
 #include "shell/DocTemplates.h"
 #include "tests/program/ProgramFixture.h"
 #include "tests/support/ProgramEnvironment.h"
+#include "tests/support/SavedCopy.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/XvfbProgram.h"
 
@@ -46,15 +45,6 @@ const char* const kTemplates[] = {
     "Memos/Memo.rtf",             "Stories/Novel Manuscript.rtf", "Stories/Short Story.rtf",
     "TOCs/Table Of Contents 1.rtf", "TOCs/Table Of Contents 2.rtf", "TOCs/Table Of Contents 3.rtf",
 };
-
-std::string AsRtf(TDoc& doc) {
-  TMemory buffer;
-  TDocSavingOptions saving;
-  saving.flags = sfCopy;
-  saving.target = &buffer;
-  EXPECT_TRUE(DocumentFiles().WriteToFile(doc, saving).Ok());
-  return std::string(reinterpret_cast<const char*>(buffer.Data()), static_cast<size_t>(buffer.Length()));
-}
 
 // One machine for the whole suite: installing and the first start take a while.
 class InstalledPayloadTest : public testsupport::TProgramFixture {
@@ -208,7 +198,7 @@ TEST_F(InstalledPayloadTest, FileNewFromTemplateStartsInTheTemplatesAndMakesTheD
   TDoc* doc = ActiveDocument();
   ASSERT_NE(doc, nullptr);
   EXPECT_TRUE(doc->fileName.empty() || doc->fileName != letter) << "the template itself was opened";
-  EXPECT_NE(AsRtf(*doc).find("Dear [Recipient Name]"), std::string::npos);
+  EXPECT_NE(testsupport::SavedCopyOf(*doc).find("Dear [Recipient Name]"), std::string::npos);
 }
 
 TEST_F(InstalledPayloadTest, TheClipLibraryListsTheClips) {

@@ -19,19 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The marks' pure red in the document area (the bars' icons have some too).
-int RedPixels(const QImage& image) {
-  const QRect area = QRect(testsupport::kPlacedWindow.left() + 20, testsupport::kPlacedWindow.top() + 110, 800, 500)
-                         .intersected(image.rect());
-  int count = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) {
-      const QRgb pixel = image.pixel(x, y);
-      if (qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60) ++count;
-    }
-  return count;
-}
-
 TEST(OptionsApplyXvfb, UncheckingUnderlineMisspellingsClearsTheMarksAtOnce) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
   if (!fs::exists("/usr/share/hunspell/en_US.dic")) GTEST_SKIP() << "hunspell-en-us is not installed";
@@ -84,8 +71,8 @@ sleep 2
   const QImage after(QString::fromStdString(unmarked.string()));
   ASSERT_FALSE(before.isNull());
   ASSERT_FALSE(after.isNull());
-  const int shownBefore = RedPixels(before);
-  const int shownAfter = RedPixels(after);
+  const int shownBefore = testsupport::RedMarkPixels(before);
+  const int shownAfter = testsupport::RedMarkPixels(after);
   EXPECT_GE(shownBefore, 60) << "the misspelt words are marked before";
   EXPECT_LT(shownAfter, 5) << "the marks are gone once OK was pressed (" << shownBefore << " -> " << shownAfter
                            << " red pixels)";

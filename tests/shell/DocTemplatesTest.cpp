@@ -2,26 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "base/Memory.h"
 #include "document/model/Document.h"
 #include "shell/OptionsEditorShell.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/SavedCopy.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using DocTemplatesTest = testsupport::TShellFixture;
-
-// The document as RTF, to see which built-in text it came from.
-std::string AsRtf(TDoc& doc) {
-  TMemory buffer;
-  TDocSavingOptions saving;
-  saving.flags = sfCopy;
-  saving.target = &buffer;
-  EXPECT_TRUE(DocumentFiles().WriteToFile(doc, saving).Ok());
-  return std::string(reinterpret_cast<const char*>(buffer.Data()), static_cast<size_t>(buffer.Length()));
-}
 
 platform::TPromptAnswer Chosen(const fs::path& path) {
   platform::TPromptAnswer answer;
@@ -59,7 +49,7 @@ TEST_F(DocTemplatesTest, WithoutNormalRtfANewDocumentStillGetsTheBuiltInText) {
     SCOPED_TRACE(c.font);
     ASSERT_TRUE(dispatcher->NewDocument({}, c.format, false));
     TDoc& doc = *ActiveDocument();
-    EXPECT_NE(AsRtf(doc).find(c.font), std::string::npos);
+    EXPECT_NE(testsupport::SavedCopyOf(doc).find(c.font), std::string::npos);
     EXPECT_TRUE(doc.saveState.isNew);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.fileFormat, c.format);
@@ -72,7 +62,7 @@ TEST_F(DocTemplatesTest, AMissingUserTemplateIsReportedAndTheNormalTextServes) {
   ASSERT_TRUE(dispatcher->NewDocument("Letters/Gone.rtf", TDocFormat::Rtf, true));
   ASSERT_EQ(prompts.Asked().size(), 1u);
   EXPECT_EQ(prompts.Asked()[0].text, "Cannot open file \"" + (GetTemplatesFolder() / "Letters/Gone.rtf").string() + "\".");
-  EXPECT_NE(AsRtf(*ActiveDocument()).find("Arial"), std::string::npos);
+  EXPECT_NE(testsupport::SavedCopyOf(*ActiveDocument()).find("Arial"), std::string::npos);
 }
 
 // The Options dialog's defaults of new documents: plain text opens its own template, a missing
@@ -98,7 +88,7 @@ TEST_F(DocTemplatesTest, AUserTemplateGivesItsTextAndFormat) {
   testsupport::WriteTextFile(GetTemplatesFolder() / "Letters" / "Memo.rtf", testsupport::SmallRtf("Memorandum"));
   ASSERT_TRUE(dispatcher->NewDocument("Letters/Memo.rtf", TDocFormat::Rtf, true));
   TDoc& doc = *ActiveDocument();
-  EXPECT_NE(AsRtf(doc).find("Memorandum"), std::string::npos);
+  EXPECT_NE(testsupport::SavedCopyOf(doc).find("Memorandum"), std::string::npos);
   EXPECT_EQ(doc.fileName.extension(), ".rtf");
   EXPECT_TRUE(prompts.Asked().empty());
 }

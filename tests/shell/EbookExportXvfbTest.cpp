@@ -77,7 +77,8 @@ TEST(EbookExportXvfb, TheFileMenuSavesACopyOfALetterAsABook) {
   ASSERT_TRUE(fs::exists(book)) << run.errors;
   const epubtest::TBook written = epubtest::ReadBook(book);
   epubtest::ExpectSoundBook(written);
-  EXPECT_EQ(epubtest::Texts(written["Ops/content.opf"], "dc:title"), std::vector<std::string>{"letter"});
+  // Titled as a web page of it would be: by its first words, as the letter names no title.
+  EXPECT_EQ(epubtest::Texts(written["Ops/content.opf"], "dc:title"), std::vector<std::string>{"Dear Ann"});
   EXPECT_NE(written["Ops/001.html"].find("Thank you for the book."), std::string::npos);
   EXPECT_EQ(testsupport::ReadText(document).find("_ebook_cover"), std::string::npos) << "the letter is unchanged";
 }

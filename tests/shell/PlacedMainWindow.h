@@ -22,6 +22,19 @@ namespace testsupport {
 // Where the window stands on the screen.
 inline constexpr QRect kPlacedWindow(40, 30, 900, 700);
 
+// The pixels of pure red in the document area of the placed window: spelling marks (the bars'
+// icons and the status bar's "Modified" have some too, so they are left out).
+inline int RedMarkPixels(const QImage& image) {
+  const QRect area = QRect(kPlacedWindow.left() + 20, kPlacedWindow.top() + 110, 800, 500).intersected(image.rect());
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      if (qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60) ++count;
+    }
+  return count;
+}
+
 // The settings file of the run below: a second start, the window not maximised, of the size above,
 // the Control Board off as in the in-process window.
 inline std::filesystem::path PlacedWindowSettings(const std::filesystem::path& root) {

@@ -17,20 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The pixels of the mark's pure red in the document area (the bars' icons and the status bar's
-// "Modified" have some too).
-int RedPixels(const QImage& image) {
-  const QRect area = QRect(testsupport::kPlacedWindow.left() + 20, testsupport::kPlacedWindow.top() + 110, 800, 500)
-                         .intersected(image.rect());
-  int count = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) {
-      const QRgb pixel = image.pixel(x, y);
-      if (qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60) ++count;
-    }
-  return count;
-}
-
 TEST(SpellMarksXvfb, TheTypedMisspellingIsMarkedOnlyOnceTheSpaceEndsIt) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
   if (!fs::exists("/usr/share/hunspell/en_US.dic")) GTEST_SKIP() << "hunspell-en-us is not installed";
@@ -64,9 +50,9 @@ sleep 2
   ASSERT_FALSE(baseline.isNull());
   ASSERT_FALSE(whileTyping.isNull());
   ASSERT_FALSE(afterSpace.isNull());
-  const int base = RedPixels(baseline);
-  const int before = RedPixels(whileTyping);
-  const int after = RedPixels(afterSpace);
+  const int base = testsupport::RedMarkPixels(baseline);
+  const int before = testsupport::RedMarkPixels(whileTyping);
+  const int after = testsupport::RedMarkPixels(afterSpace);
   // The zigzag has one pixel a column under the word's three letters.
   EXPECT_GE(after - before, 15) << "red pixels while typing " << before << ", after the space " << after;
   EXPECT_LT(before - base, 5) << "the word being typed is not marked: " << base << " red pixels before typing, " << before
