@@ -253,13 +253,13 @@ std::string ExpandPlaceholders(std::string_view format, Argument&& argument) {
       out += format[i];
       continue;
     }
-    const std::string_view spec = format.substr(i + 1, j - i - 1);
-    const size_t colon = spec.find(':');
+    const std::string_view placeholder = format.substr(i + 1, j - i - 1);
+    const size_t colon = placeholder.find(':');
     int index = -1;
     if (colon != std::string_view::npos && colon > 0 && colon <= 3 &&
-        std::all_of(spec.begin(), spec.begin() + static_cast<std::ptrdiff_t>(colon),
+        std::all_of(placeholder.begin(), placeholder.begin() + static_cast<std::ptrdiff_t>(colon),
                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
-      index = std::stoi(std::string(spec.substr(0, colon)));
+      index = std::stoi(std::string(placeholder.substr(0, colon)));
     const std::optional<std::string_view> text = argument(index);
     out += text ? *text : format.substr(i, j - i + 1);
     i = j;
