@@ -695,7 +695,12 @@ void TCommandBar::TrackExtension() {
 }
 
 void TCommandBar::ShowExtension() {
-  if (!HasExtension || m_extensionShown) return;
+  if (!HasExtension) return;
+  if (m_extensionShown) {
+    // Asked again while it shows: a close the pointer's leaving had begun no longer stands.
+    m_openRequestTime = m_closeRequestTime = 0;
+    return;
+  }
   if (QWidget* band = parentWidget()) {
     for (QObject* child : band->children()) {
       auto* other = dynamic_cast<TCommandBar*>(child);
