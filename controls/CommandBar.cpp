@@ -688,7 +688,9 @@ void TCommandBar::TrackExtension() {
     m_openRequestTime = now;
     return;
   }
-  if (platform::TickDiff(now, m_openRequestTime) < 1 || (IsMenuActive() && !ownsPopup) || platform::ui::IsCaptureHeld() ||
+  // An open drop-down, the bar's own included, keeps the extension shut: the extension would
+  // open over it.
+  if (platform::TickDiff(now, m_openRequestTime) < 1 || IsMenuActive() || platform::ui::IsCaptureHeld() ||
       hooks.DocumentTracking())
     return;
   ShowExtension();

@@ -296,6 +296,30 @@ TEST_F(ExtensionTrackingTest, StaysOpenWhileADropDownMenuOfTheBarIsOpen) {
   EXPECT_FALSE(bar->ExtensionShown());
 }
 
+// The pointer came onto the arrow and clicked at once: the bar's menu opened before the extension.
+// An extension opened now would cover the menu.
+TEST_F(ExtensionTrackingTest, AnOpenDropDownMenuKeepsTheExtensionShutUntilItCloses) {
+  QMenu menu;
+  menu.addAction("Item");
+  hooks.menus[100] = &menu;
+  bar->Populate({100, 870, 863, 850, 206100, 0}, 0, width, 1, 6, 0);
+  TCommandBarButton* arrow = nullptr;
+  for (TCommandBarButton* button : Buttons(*bar))
+    if (button->IsArrowPart) arrow = button;
+  ASSERT_NE(arrow, nullptr) << "the arrow part stands on the bar";
+  PointAt(arrow->geometry().center());
+  arrow->OpenDropDownMenu();
+  ASSERT_TRUE(menu.isVisible());
+  for (int i = 0; i < 8; ++i) Tick();
+  EXPECT_FALSE(bar->ExtensionShown()) << "the extension opened over the open menu";
+  EXPECT_TRUE(menu.isVisible());
+
+  menu.hide();
+  Tick();
+  Tick();
+  EXPECT_TRUE(bar->ExtensionShown()) << "the pointer resting on the bar opens it once the menu closed";
+}
+
 TEST_F(ExtensionTrackingTest, ComboBoxesOfTheExtensionLeaveTheKeyboardToTheDocument) {
   bar->ShowExtension();
   QWidget* box = bar->ExtensionBar()->FindItem(206100);
