@@ -251,11 +251,13 @@ bool IsShowMoreSelectionsEnabled(TDoc& doc) {
 void FlipSpotlight(TDoc& doc) {
   TDocView& view = doc.View();
   view.spotlight = !view.spotlight;
-  // A centred Spotlight adds half a screen above the pages.
+  // A centred Spotlight adds half a screen above the pages, the room to bring the lit line to the
+  // middle of the window at once.
   if (DocumentOptions().centerSpotlight) {
     const int32_t top = view.ScrollPos().y;
     doc.Layout().ArrangePages(doc);
     if (!view.spotlight && doc.Window()) view.ScrollToY(top - doc.Window()->MonitorHeight() / 2);
+    view.RequestSpotlightCentering();
   }
   doc.Layout().Paint(doc, nullptr);
 }

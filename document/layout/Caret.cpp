@@ -21,6 +21,7 @@
 #include "document/model/ProofingHooks.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/SelectionFragments.h"
+#include "document/model/SpotlightRange.h"
 #include "platform/Canvas.h"
 #include "platform/PainterCanvas.h"
 
@@ -324,8 +325,13 @@ void SetCaretPos(TDoc& doc, const TTextPos& position, uint32_t flags) {
   if (focused) window->HideCaret();
   if (!doc.Flags().Test(TDocFlag::KeepCaretShape)) UpdateCaretShape(doc);
   ComputeCaretPoint(doc);
-  if (!doc.Flags().Test(TDocFlag::KeepView))
+  if (!doc.Flags().Test(TDocFlag::KeepView)) {
     doc.Layout().ScrollToCaret(doc, doc.Flags().Test(TDocFlag::Typing) ? TScrollMode::Typing : TScrollMode::Default);
+    // Spotlight lights the caret's new line: the paint moves the band there and centres it when
+    // a centring is pending.
+    if (doc.View().IsSpotlightOn() && !SameRange(GetSpotlightRange(doc), LayoutContextOf(doc).PaintedSpotlightRange()))
+      doc.Layout().Paint(doc, nullptr);
+  }
   if (focused) window->UpdateCaret();
   ShellServices().InvalidateUserInterface();
 }

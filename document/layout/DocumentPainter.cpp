@@ -343,6 +343,7 @@ void PaintPass(TDoc& doc, const TCompoundFragment* fragment, bool& restart) {
   EndTypingAnimation(doc);
   const bool spotlight = view.IsSpotlightOn();
   const TTextRange spotlightRange = spotlight ? GetSpotlightRange(doc) : TTextRange{};
+  LayoutContextOf(doc).PaintedSpotlightRange() = spotlightRange;
   THighlightRegions regions;
 
   // A partial repaint paints all there is within what the fragment's lines touch: the shared

@@ -12,6 +12,7 @@
 #include "document/layout/LayoutFont.h"
 #include "document/layout/TableBorderGrid.h"
 #include "document/model/DocLayoutState.h"
+#include "document/model/TextRange.h"
 
 class TDoc;
 
@@ -48,6 +49,9 @@ class TLayoutContext : public TLayoutContextBase {
   std::vector<int32_t>& ScreenWidths() { return m_screenWidths; }
   TTableBorderGrid& BorderGrid() { return m_borderGrid; }
 
+  // The range Spotlight lit at the last paint: a caret that lights another one paints again.
+  TTextRange& PaintedSpotlightRange() { return m_paintedSpotlightRange; }
+
  private:
   TLayoutFontState m_font;
   THyphenationLists m_hyphenation;
@@ -57,6 +61,7 @@ class TLayoutContext : public TLayoutContextBase {
   std::vector<int32_t> m_linePositionRoom;
   std::vector<int32_t> m_screenWidths;
   TTableBorderGrid m_borderGrid;
+  TTextRange m_paintedSpotlightRange;
 };
 
 // The document's layout context, made on first use.

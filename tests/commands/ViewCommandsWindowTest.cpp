@@ -1,15 +1,21 @@
 // View commands on documents in real windows with the real layout: hiding the white space
-// between pages keeps the last visible page where it was, and the zoom factor steps are the
-// Magnifying Glass's 10 % around the window's centre.
+// between pages keeps the last visible page where it was, the zoom factor steps are the
+// Magnifying Glass's 10 % around the window's centre, and Spotlight keeps the lit line in the
+// middle of the window.
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "base/ProgramOptions.h"
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
 #include "commands/ViewCommands.h"
 #include "commands/ZoomCommands.h"
+#include "document/layout/DocumentPainter.h"
 #include "document/layout/PageMarks.h"
+#include "document/model/CaretPlacement.h"
+#include "document/model/DocumentOptions.h"
 #include "tests/editor/DocFormFixture.h"
 #include "tests/support/ScopedOptions.h"
 
@@ -93,6 +99,34 @@ TEST_F(ViewCommandsWindowTest, ZoomFactorStepsAreTenPercentAroundTheCentre) {
   EXPECT_EQ(doc.View().Zoom(), 90);
   EXPECT_EQ(sounds, (std::vector<int32_t>{10120, 10100, 10100}));
   EXPECT_EQ(doc.View().ZoomMode(), TZoomMode::Fixed);
+}
+
+// The room Spotlight makes above the pages is there to bring the lit line to the middle of the
+// window: at once when Spotlight comes on, and again when the caret goes to another line.
+TEST_F(ViewCommandsWindowTest, SpotlightBringsTheCaretLineToTheMiddleOfTheWindow) {
+  testsupport::TScopedOptions<TSpotlightOptions> spotlight(SpotlightOptions());
+  testsupport::TScopedOptions<TDocumentOptions> document(DocumentOptions());
+  ViewOptions().spotlight = 0x49;  // blur, moderate dimming, centred
+  ViewOptions().spotlightHeight = 0;
+  ApplyViewOptions(nullptr);
+  TDoc& doc = NewDoc(6);
+  PlaceCaretAt(doc, PosAt(2, 0), TPlaceMode::Place);
+  const auto offCentre = [&doc] {
+    const TDocView& view = doc.View();
+    const TRect& client = view.ClientRect();
+    const int32_t line = client.top + doc.caretState.y + doc.caretState.metrics.height / 2 - view.ScrollPos().y;
+    return line - (client.top + client.bottom) / 2;
+  };
+
+  Run(doc, kCommandSpotlight);
+  ASSERT_TRUE(doc.View().IsSpotlightOn());
+  EXPECT_LE(std::abs(offCentre()), 8) << "the lit line stays where the room above the pages pushed it";
+
+  PlaceCaretAt(doc, PosAt(4, 3), TPlaceMode::Place);
+  EXPECT_LE(std::abs(offCentre()), 8) << "the lit line did not come to the middle with the caret";
+
+  Run(doc, kCommandSpotlight);
+  EXPECT_FALSE(doc.View().IsSpotlightOn());
 }
 
 }  // namespace
