@@ -3,6 +3,8 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+#include <algorithm>
+
 #include "controls/ColorPal.h"
 #include "controls/ColorPalForm.h"
 #include "controls/InterfaceColors.h"
@@ -84,12 +86,10 @@ void TColorPalComboBox::PaintItem(platform::TCanvas& canvas, const platform::TRe
   }
   const size_t index = static_cast<size_t>(special);
   const int side = item.Height() - 2;
-  int32_t textLeft = item.left + 1;
-  if (pal.SpecialSwatch[index] != kPaletteNoSwatch) {
+  if (pal.SpecialSwatch[index] != kPaletteNoSwatch)
     DrawFramedSwatch(canvas, {item.left + 1, item.top + 1, item.left + 1 + side, item.top + 1 + side},
                      pal.SpecialSwatch[index]);
-    textLeft += side + 7;
-  }
+  const int32_t textLeft = item.left + CaptionLeft(index, item.Height());
   platform::TCanvasFont font = ColorPalCaptionFont();
   font.color = isEnabled() ? platform::SystemColor(platform::TSystemColor::WindowText) : InterfaceColors().grayText;
   canvas.SetFont(font);
@@ -97,3 +97,37 @@ void TColorPalComboBox::PaintItem(platform::TCanvas& canvas, const platform::TRe
   const std::u16string caption = platform::Utf8ToUtf16(pal.SpecialCaption[index]);
   canvas.TextOut(textLeft, item.top + (item.Height() - canvas.TextExtent(caption).height) / 2, caption);
 }
+
+int TColorPalComboBox::CaptionLeft(size_t special, int itemHeight) const {
+  // The swatch is a square as high as the item less a pixel above and below.
+  return Palette().SpecialSwatch[special] != kPaletteNoSwatch ? 1 + (itemHeight - 2) + 7 : 1;
+}
+
+int TColorPalComboBox::CaptionWidth(size_t special) const {
+  platform::TBitmap scratch;
+  if (!scratch.SetSize(1, 1, platform::TPixelFormat::Bits32)) return 0;
+  platform::TPainterCanvas canvas(scratch);
+  canvas.SetFont(ColorPalCaptionFont());
+  return canvas.TextExtent(platform::Utf8ToUtf16(Palette().SpecialCaption[special])).width;
+}
+
+QSize TColorPalComboBox::WithRoomForCaptions(QSize hint) const {
+  const TColorPal& pal = Palette();
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  option.rect = QRect(QPoint(0, 0), hint);
+  const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  int needed = 0;
+  for (size_t special = 0; special < pal.SpecialCaption.size(); ++special) {
+    // The second special button shows only beside the first.
+    const bool shown = pal.SpecialVisible[0] && (special == 0 || pal.SpecialVisible[special]);
+    if (shown && !pal.SpecialCaption[special].empty())
+      needed = std::max(needed, CaptionLeft(special, field.height()) + CaptionWidth(special) + 2);
+  }
+  if (needed > field.width()) hint.rwidth() += needed - field.width();
+  return hint;
+}
+
+QSize TColorPalComboBox::sizeHint() const { return WithRoomForCaptions(TComboBox::sizeHint()); }
+
+QSize TColorPalComboBox::minimumSizeHint() const { return WithRoomForCaptions(TComboBox::minimumSizeHint()); }

@@ -26,6 +26,11 @@ class TColorPalComboBox : public platform::ui::TComboBox {
   // The user picked a colour.
   std::function<void()> OnChange;
 
+  // Wide enough to show each special button's swatch and caption whole; the box has no items to
+  // size it by.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
  protected:
   void showPopup() override;
   void hidePopup() override;
@@ -35,6 +40,10 @@ class TColorPalComboBox : public platform::ui::TComboBox {
   void PaletteSelect();
   // The edit part: the chosen colour's swatch, or a special button's swatch and caption.
   void PaintItem(platform::TCanvas& canvas, const platform::TRect& item) const;
+  // Where a special button's caption starts in an edit part of that height, and how wide it is.
+  int CaptionLeft(size_t special, int itemHeight) const;
+  int CaptionWidth(size_t special) const;
+  QSize WithRoomForCaptions(QSize hint) const;
 
   TColorPalForm* m_popup;
 };

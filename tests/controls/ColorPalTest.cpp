@@ -5,12 +5,15 @@
 #include "controls/ColorPal.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -309,6 +312,39 @@ TEST_F(ColorPalTest, TheComboBoxDropsThePaletteAndTakesItsChoice) {
   EXPECT_FALSE(popup.isVisible());
   EXPECT_EQ(box->Color(), 0x0000FFu);
   EXPECT_EQ(changed, 1);
+}
+
+// The box has no items to size it by: laid out at its own size it shows a special button's
+// caption whole, beside the swatch or alone ("(None)" and "System Color" were cut short).
+TEST_F(ColorPalTest, TheComboBoxShowsItsSpecialCaptionWhole) {
+  struct TCase {
+    const char* caption;
+    uint32_t swatch;
+  };
+  for (const TCase& c : {TCase{"(None)", 0xFFFFFF}, TCase{"System Color", kPaletteNoSwatch}, TCase{"Automatic", 0x000000}}) {
+    SCOPED_TRACE(c.caption);
+    QWidget dialog;
+    auto* row = new QHBoxLayout(&dialog);
+    auto* box = new TColorPalComboBox(&dialog);
+    box->Palette().SpecialCaption[0] = c.caption;
+    box->Palette().SpecialSwatch[0] = c.swatch;
+    box->SetColor(box->Palette().SpecialColor[0]);
+    row->addWidget(box);
+    row->addStretch(1);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QImage shown = box->grab().toImage();
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    // The caption's dark pixels end short of the edit part's right edge.
+    int rightmostInk = -1;
+    for (int y = field.top(); y <= field.bottom(); ++y)
+      for (int x = field.left(); x <= field.right(); ++x)
+        if (qGray(shown.pixel(x, y)) < 128) rightmostInk = std::max(rightmostInk, x);
+    EXPECT_GT(rightmostInk, field.left() + 10) << "no caption drawn";
+    EXPECT_LT(rightmostInk, field.right() - 1) << "the caption runs into the edge of a box " << box->width() << " wide";
+  }
 }
 
 }  // namespace
