@@ -83,6 +83,49 @@ TEST(CommandBandXvfb, RestingOnAFontBarOpensItsExtensionWhileTypingReachesTheDoc
   EXPECT_EQ(GetFragmentText(*saved, text, 0), u"Typed under the bar");
 }
 
+// The pointer goes from the document straight onto the arrow of the Insert bar's date button and
+// clicks: the menu opens before the bar's timer saw the pointer resting. While the menu is open
+// the extension (and its label) must not open over it; once the menu closes, it opens.
+constexpr char kDropDownScript[] = R"sh(sleep 2
+visible_windows() { xdotool search --onlyvisible --pid $program 2>/dev/null | wc -l; }
+xdotool mousemove --window "$window" 600 500 click 1
+sleep 1
+before=$(visible_windows)
+xdotool mousemove --window "$window" 527 33 click 1
+sleep 1.5
+open=$(visible_windows)
+xdotool key Escape
+sleep 1.5
+echo "$before $open $(visible_windows)" > "$OUT"
+kill -TERM $program
+wait $program
+exit 0
+)sh";
+
+TEST(CommandBandXvfb, ADropDownMenuOpenedAtOnceIsNotCoveredByTheBarsExtension) {
+  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
+  const fs::path root = testsupport::TempDir() / "command-band-drop-down-xvfb";
+  fs::remove_all(root);
+  QProcessEnvironment env = testsupport::IsolatedProgramEnvironment(root);
+  const fs::path document = root / "band.rtf";
+  std::ofstream(document) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24\\par}";
+  const fs::path out = root / "windows.txt";
+  const fs::path script = root / "drop-down.sh";
+  testsupport::WriteXvfbScript(script, testsupport::QelStartScript("\"$DOC\"") + kDropDownScript);
+  env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
+  env.insert(QStringLiteral("OUT"), QString::fromStdString(out.string()));
+  env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
+  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, env);
+  ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+  std::ifstream counts(out);
+  int before = 0, open = 0, closed = 0;
+  ASSERT_TRUE(counts >> before >> open >> closed);
+  EXPECT_EQ(open, before + 1) << "the date menu did not open, or the extension opened over it";
+  EXPECT_EQ(closed, before + 2) << "the resting pointer did not open the extension once the menu closed";
+}
+
 // Auto-hidden bands, no first-start offers. The bar under the pointer opens its extension (a window
 // of its own) only while the band shows.
 constexpr char kAutoHideSettings[] = "[General]\r\nRunCount=1\r\n[View]\r\nToolbars=2\r\n";
