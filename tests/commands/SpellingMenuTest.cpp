@@ -1,6 +1,6 @@
 // The spelling menu of the document window over a spell checker of a small word list, the clock
-// injected: what a right click on a marked word offers, in which order, what choosing does, and
-// where the menu opens.
+// injected: what a right click on a marked word offers (in body text and in a heading), in which
+// order, what choosing does, and where the menu opens.
 
 #include "commands/SpellingMenu.h"
 
@@ -19,6 +19,8 @@
 #include "base/ResourceMenus.h"
 #include "commands/Command.h"
 #include "commands/CommandMenus.h"
+#include "document/model/CollapsedHeadings.h"
+#include "document/model/Paragraph.h"
 #include "document/model/SelectionFragments.h"
 #include "platform/TickClock.h"
 #include "platform/Utf.h"
@@ -227,6 +229,28 @@ TEST_F(SpellingMenuTest, ASelectedMisspeltWordAddsTheClipboardCommandsAndTheMenu
     EXPECT_TRUE(shown.top() >= lineTop + metrics.height || shown.bottom() < lineTop) << "the menu covers the word's line";
   });
   EXPECT_TRUE(HasSelection(doc));
+}
+
+// A heading (a paragraph with an outline level, in a larger font, whose collapse mark shows under
+// the pointer) gives its misspelt words the same menu as body text.
+TEST_F(SpellingMenuTest, AMisspeltWordInAHeadingGetsSuggestionsIgnoreAllAndAddToDictionary) {
+  TDoc& doc = NewDoc({{TContentBuilder().Token(cpLanguage, kEnglishUs).Token(cpSize, 32).Text(u"I see teh mail").Mark()},
+                      {TContentBuilder().Token(cpLanguage, kEnglishUs).Text(u"I see the mail").Mark()}});
+  SetParProp(doc.Par(0).Format(), ppOutlineLevel, 0);
+  Paginate(doc, 0, INT_MAX);
+  form = &Form(doc);
+  form->RepaintAll();
+  ASSERT_TRUE(IsCollapsibleHeading(doc, 0));
+  mouse.emplace(*form, doc);
+  RightClick(7, [&](QMenu& menu) {
+    const std::vector<std::string>& suggestions = manager->CaretSuggestions();
+    ASSERT_FALSE(suggestions.empty());
+    const std::vector<std::string> captions = Captions(menu);
+    ASSERT_GT(captions.size(), suggestions.size());
+    EXPECT_EQ(captions.front(), suggestions.front());
+    EXPECT_NE(Item(menu, "&Ignore All"), nullptr);
+    EXPECT_NE(Item(menu, "&Add to Dictionary"), nullptr);
+  });
 }
 
 }  // namespace
