@@ -1,7 +1,8 @@
 // Dragging a style onto another in the "Style" dialog's tree bases it on that style: the rule the
-// tree's drop follows.
+// tree's drop follows. The tree (or list) of styles shows as many rows as its height holds.
 
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "base/StyleSheet.h"
@@ -135,4 +136,24 @@ TEST_F(StyleTreeDropTest, DraggingAStyleInTheDialogsTreeMovesItUnderTheStyleItIs
     EXPECT_EQ(Changed(model, model.Styles()[c.dragged].Name), c.taken);
   }
   EXPECT_EQ(form.Tree().RowOfNode(wide), form.Tree().RowOfNode(small) + 1);
+}
+
+// The dialog's list of styles shows its rows, as many as its height holds, in the tree and in the
+// list view alike: never a box one row high.
+TEST_F(StyleTreeDropTest, TheStyleListShowsItsRowsInTreeAndListView) {
+  for (const bool listView : {false, true}) {
+    SCOPED_TRACE(listView ? "list" : "tree");
+    TStyleListDialogModel model(text.doc(), false);
+    model.SetListView(listView);
+    model.Highlight(small);
+    TEditStyleListForm form(model);
+    ASSERT_TRUE(uitest::ShowAndWait(&form));
+    TTreeViewEx& tree = form.Tree();
+    const int32_t line = tree.Box().GetLineHeight();
+    ASSERT_GT(line, 0);
+    ASSERT_GE(tree.RowCount(), 4);
+    const int32_t rowsThatFit = (tree.MaxHeight - 4) / line;
+    EXPECT_GE(tree.Box().height(), std::min(tree.RowCount(), rowsThatFit) * line);
+    EXPECT_GE(tree.height(), 2 * line);
+  }
 }
