@@ -189,6 +189,9 @@ void TWordReader::ReadTables() {
   ReadWordAssocTexts(Table(TWordTable::SttbfAssoc), m_fib.version, m_doc);
   if (m_fib.IsWord97()) ReadWordSummaryInformation(*m_context.WordStorage, m_doc);
   ReadWordStyleSheet(m_format, Table(TWordTable::Stshf));
+  // Every paragraph starts from its style's formats, list included: a paragraph that switches
+  // its style's list off keeps no list.
+  m_context.ParListsResolved = true;
   const auto pageReader = [this](uint32_t pageNumber, TWordPage& page) {
     const uint64_t at = static_cast<uint64_t>(pageNumber) * kWordPageSize;
     if (at + kWordPageSize > m_word.size()) return false;
