@@ -540,11 +540,13 @@ void ReadOdtParagraph(TXML* element, TOdtReadContext& context) {
 
 namespace {
 
-// An element of no office namespace, such as another program's markup inside a paragraph.
+// An element of no office namespace, such as another program's markup inside a paragraph. A
+// program's own extensions (loext) are no office namespace either: readers of the standard show
+// their text.
 bool IsForeignElement(std::string_view tag) {
   static constexpr std::string_view kOfficePrefixes[] = {
       "anim", "calcext", "chart", "config", "db", "dc", "dom", "dr3d", "draw", "drawooo", "field", "fo", "form",
-      "formx", "grddl", "loext", "manifest", "math", "meta", "number", "of", "office", "officeooo", "ooo", "oooc",
+      "formx", "grddl", "manifest", "math", "meta", "number", "of", "office", "officeooo", "ooo", "oooc",
       "ooow", "presentation", "rpt", "script", "smil", "style", "svg", "table", "tableooo", "text", "xforms", "xhtml",
       "xlink"};
   const size_t colon = tag.find(':');

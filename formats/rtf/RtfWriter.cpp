@@ -444,6 +444,11 @@ void TRtfWriter::WriteRtfParDiff(const TParFormat& now, const TParFormat& old) {
   if (differs(ppTabTable)) WriteTabTable(now);
   if (differs(ppList) && m_context.ListNumber(static_cast<THandle>(value(ppList))) != 0)
     WriteRtfValue(kwLs, m_context.ListNumber(static_cast<THandle>(value(ppList))));
+  // Out of the list its style names: readers give a paragraph its style's list unless told.
+  const int32_t styleIndex = value(ppStyle);
+  if (!inStyleSheet && value(ppList) == 0 && (differs(ppList) || differs(ppStyle)) && styleIndex >= 0 &&
+      static_cast<size_t>(styleIndex) < stylesWithList.size() && stylesWithList[static_cast<size_t>(styleIndex)])
+    WriteRtfValue(kwLs, 0);
   if (differs(ppListLevel)) WriteRtfValue(kwIlvl, value(ppListLevel));
   if (differs(ppInTable) && value(ppInTable) != 0 && m_context.writeTableRows) WriteRtfKeyword(kwIntbl);
   if (differs(ppCollapsed) && value(ppCollapsed) > 0 && WriterOptions().collapsedHeadings == 0)
@@ -571,6 +576,7 @@ void TRtfWriter::WriteStyleSheet() {
   WriteRtfText("{\\stylesheet");
   const TStyleList& styles = m_context.doc.Styles();
   defaultCharStyle = styles.Count();
+  stylesWithList.assign(static_cast<size_t>(styles.Count()), false);
   for (int i = 0; i < styles.Count(); ++i) {
     const TStyle& style = styles[i];
     WriteRtfText("{");
@@ -582,6 +588,7 @@ void TRtfWriter::WriteStyleSheet() {
     TCharProps chars{};
     TParFormat par{};
     ResolveStyleFormats(style, &chars, &par);
+    stylesWithList[static_cast<size_t>(i)] = m_context.ListNumber(static_cast<THandle>(GetParProp(par, ppList))) != 0;
     const int32_t font = chars[cpFont];
     const int32_t size = chars[cpSize];
     RemoveEqualCharProps(chars, DefaultCharProps());

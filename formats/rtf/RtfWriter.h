@@ -114,6 +114,8 @@ class TRtfWriter {
   TParFormat lastParFormat{};
   int32_t currentPar = -1;
   int32_t defaultCharStyle = 0;
+  // The styles whose entry in the style sheet names a list, by index.
+  std::vector<bool> stylesWithList;
   std::vector<TRtfSavedState> stateStack;
   // A capitals "off" word was written since the last "\plain".
   bool capsOffWritten = false;

@@ -95,6 +95,7 @@ class TWordReader final : public TWordTextTarget {
   bool InsideTableOrRefused() const;
 
   void LookUpParagraph(uint32_t position, bool force);
+  void TakeMarkFormat();
   void LookUpCharacters(uint32_t position, bool force);
   void MergeCharacters();
   // Copies the paragraph format into the current paragraph and appends the character state.
@@ -189,6 +190,9 @@ void TWordReader::ReadTables() {
   ReadWordAssocTexts(Table(TWordTable::SttbfAssoc), m_fib.version, m_doc);
   if (m_fib.IsWord97()) ReadWordSummaryInformation(*m_context.WordStorage, m_doc);
   ReadWordStyleSheet(m_format, Table(TWordTable::Stshf));
+  // Every paragraph starts from its style's formats, list included: a paragraph that switches
+  // its style's list off keeps no list.
+  m_context.ParListsResolved = true;
   const auto pageReader = [this](uint32_t pageNumber, TWordPage& page) {
     const uint64_t at = static_cast<uint64_t>(pageNumber) * kWordPageSize;
     if (at + kWordPageSize > m_word.size()) return false;
@@ -433,6 +437,15 @@ void TWordReader::StartParagraph() {
 
 void TWordReader::RestartParagraphState() { StartParagraph(); }
 
+// The paragraph takes the formats found at its mark; only the page break before stays as its
+// start had it, as when a paragraph restarts.
+void TWordReader::TakeMarkFormat() {
+  TPar& par = *m_context.CurPar;
+  const int32_t pageBreakBefore = GetParProp(par.Format(), ppPageBreakBefore);
+  par.Format() = m_pap.format;
+  SetParProp(par.Format(), ppPageBreakBefore, pageBreakBefore);
+}
+
 void TWordReader::EndParagraph(bool withMark) {
   if (withMark) RtfReaderAppendSpecial(m_context, scParagraphMark);
   std::unique_ptr<TPar> next = NewStoryPar();
@@ -556,6 +569,12 @@ void TWordReader::DecodePiece(const TWordPiece& piece, uint32_t readStart, uint3
       }
       FlushText();
       m_paragraphBoundary = false;
+      // A fast-saved file's paragraph may begin in text whose properties belong to another
+      // paragraph: the properties of a paragraph are those at its mark (or cell mark).
+      if ((chars[i] == 13 || chars[i] == 7) && m_fib.IsComplex() && m_chp[wcSpecial] != 1 && !m_skipFieldCode && !m_ranges->InFieldCode()) {
+        LookUpParagraph(fc(cp), false);
+        TakeMarkFormat();
+      }
       HandleCharacter(cp, chars[i], sixteenBit);
       handled = true;
     }

@@ -203,6 +203,11 @@ void ReadWordLists(TWordFormatContext& context, std::span<const uint8_t> definit
 }
 
 void ApplyWordListReference(TWordFormatContext& context, int32_t n, TWordPap& pap) {
+  // Override 0 takes the paragraph out of the list its style gives it.
+  if (n == 0) {
+    SetParProp(pap.format, ppList, static_cast<int32_t>(kNoHandle));
+    return;
+  }
   const auto& lists = context.Load.Doc.AutoLists();
   const TAutoList* list = nullptr;
   for (size_t i = lists.size(); i-- > 0 && list == nullptr;) {

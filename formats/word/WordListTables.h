@@ -14,7 +14,7 @@
 // the document. Nothing unless both have bytes.
 void ReadWordLists(TWordFormatContext& context, std::span<const uint8_t> definitions, std::span<const uint8_t> overrides);
 // A paragraph's reference to override number n (1-based): the paragraph takes the list and
-// its level's formats.
+// its level's formats; 0 takes it out of any list.
 void ApplyWordListReference(TWordFormatContext& context, int32_t n, TWordPap& pap);
 // A Word 6 numbering record (modifier bytes from the opcode on): a list of its own for the
 // paragraph.

@@ -173,6 +173,8 @@ void AppendWordParModifiers(const TParFormat& format, const TWordParContext& con
   const auto value = [&format](int n) { return static_cast<uint32_t>(GetParProp(format, n)); };
   if (set(ppStyle)) AppendWordShort(out, context.ids.styleIndex ? context.ids.styleIndex(GetParProp(format, ppStyle)) : 0);
   if (set(ppListLevel)) AppendOpcode(out, 0x260A, value(ppListLevel));
+  // No list (0) is stated too: it takes the paragraph out of its style's list.
+  if (set(ppList) && value(ppList) == 0) AppendOpcode(out, 0x460B, 0);
   if (set(ppList) && value(ppList) != 0 && context.ids.listNumber) {
     const int32_t number = context.ids.listNumber(static_cast<THandle>(GetParProp(format, ppList)));
     if (number > 0) AppendOpcode(out, 0x460B, static_cast<uint32_t>(number));

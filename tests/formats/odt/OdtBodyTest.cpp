@@ -54,6 +54,10 @@ TEST_F(OdtReaderTest, BodyElementsGiveTheirText) {
       {"another program's markup in a paragraph keeps its text",
        "<text:p>a<foreign x:attr=\"1\">b<x:inner>c</x:inner></foreign>d</text:p><foreign><text:p>e</text:p></foreign>",
        {"abcd"}},
+      {"a program's own extension in a paragraph keeps its text, in an annotation goes with it",
+       "<text:p>a<office:annotation><loext:sender-initials>x</loext:sender-initials></office:annotation></text:p>"
+       "<text:p><loext:sender-initials>I</loext:sender-initials></text:p>",
+       {"a", "I"}},
       {"index body and sequence give theirs",
        "<text:p>Figure <text:sequence text:name=\"Figure\">3</text:sequence></text:p>"
        "<text:index-body><text:p>entry</text:p></text:index-body>",

@@ -380,6 +380,36 @@ TEST(RtfWriter, ListParagraphs) {
   }
 }
 
+// Other readers give a paragraph the list its style names unless the paragraph says it has none.
+TEST(RtfWriter, ParagraphOutOfItsStylesListSaysSo) {
+  TRtfFixture fixture({{Par(u"step")}, {Par(u"aside")}, {Par(u"plain")}});
+  TDoc& doc = *fixture.doc;
+  doc.AutoLists().push_back(CreateAutoList());
+  const THandle list = doc.AutoLists().back()->Handle();
+  TStyleList& styles = doc.Styles();
+  auto numbered = std::make_unique<TStyle>(styles);
+  numbered->Name = numbered->DisplayName = u"Numbered Step";
+  numbered->BaseIndex = styles.IndexOfBuiltIn(0);
+  SetParProp(numbered->ParFormat, ppList, static_cast<int32_t>(list));
+  SetParProp(numbered->ParFormat, ppListLevel, 0);
+  styles.AddStyle(std::move(numbered));
+  const int32_t numberedIndex = styles.Count() - 1;
+  for (int32_t p = 0; p < 2; ++p) {
+    SetParProp(doc.Par(p).Format(), ppStyle, numberedIndex);
+    SetParProp(doc.Par(p).Format(), ppListLevel, 0);
+  }
+  SetParProp(doc.Par(0).Format(), ppList, static_cast<int32_t>(list));
+  SetParProp(doc.Par(1).Format(), ppList, 0);
+  SetParProp(doc.Par(2).Format(), ppList, 0);
+  RenumberLists(doc);
+  const std::string rtf = fixture.Body();
+  const size_t off = rtf.find("\\ls0");
+  ASSERT_NE(off, std::string::npos) << rtf;
+  EXPECT_LT(rtf.find("step"), off) << rtf;
+  EXPECT_LT(off, rtf.find("aside")) << rtf;
+  EXPECT_EQ(rtf.find("\\ls0", off + 1), std::string::npos) << rtf;
+}
+
 TEST(RtfWriter, KeepAllListsWritesUnusedLists) {
   for (const bool keep : {false, true}) {
     TRtfFixture fixture({{Par(u"a")}});

@@ -274,6 +274,21 @@ TEST_F(WordBinaryReaderTest, ADropCapParagraphJoinsTheNextOne) {
   EXPECT_EQ(dropCaps[0]->dropCap.lines, 3);
 }
 
+// A fast-saved file keeps a paragraph's properties at its mark; the text before may lie in runs
+// that belonged to other paragraphs once.
+TEST_F(WordBinaryReaderTest, AFastSavedParagraphTakesThePropertiesAtItsMark) {
+  TDocPlan plan;
+  plan.text = u"ab\rcd\r";
+  // Centred where the first paragraph begins, right-aligned at its mark.
+  plan.pars = {{0, 1, Sprm(0x2403, {1})}, {1, 3, Sprm(0x2403, {2})}};
+  bool loaded = false;
+  auto doc = LoadPlan(plan, "fast-saved-marks.doc", loaded);
+  ASSERT_TRUE(loaded);
+  ASSERT_GE(doc->ParCount(), 2);
+  EXPECT_EQ(GetParProp(doc->Par(0).Format(), ppAlignment), 2);
+  EXPECT_EQ(GetParProp(doc->Par(1).Format(), ppAlignment), 0);
+}
+
 TEST_F(WordBinaryReaderTest, NotesKeepTheirParagraphsAndLoseOnlyTheStrayOne) {
   TDocPlan plan;
   plan.text = u"Text\x02 more\x02\r";

@@ -134,6 +134,12 @@ TEST_F(WordListTables, ReferenceGivesTheParagraphItsListAndLevelFormat) {
   TWordPap none;
   ApplyWordListReference(*fixture.context, 2, none);
   EXPECT_TRUE(IsParPropUnset(none.format, ppList));
+
+  // Override 0 switches off the list a paragraph has from its style.
+  TWordPap off;
+  SetParProp(off.format, ppList, static_cast<int32_t>(Lists()[0]->Handle()));
+  ApplyWordListReference(*fixture.context, 0, off);
+  EXPECT_EQ(GetParProp(off.format, ppList), static_cast<int32_t>(kNoHandle));
 }
 
 TEST_F(WordListTables, PictureBulletIsMarkedForTheDocumentsList) {

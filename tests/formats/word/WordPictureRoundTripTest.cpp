@@ -188,6 +188,34 @@ TEST_F(WordPictureRoundTrip, StylesAndListsComeBack) {
   EXPECT_EQ(GetParProp(readList->levels[2].parFormat, ppLeftIndent), 1080);
 }
 
+// A paragraph may switch off the list its style gives it; it stays without one.
+TEST_F(WordPictureRoundTrip, AParagraphOutOfItsStylesListStaysOut) {
+  auto doc = CreateWindowlessDocument();
+  TStyleList& styles = doc->Styles();
+  auto list = CreateAutoList();
+  list->levels[0].numberFormat = kListFormatDecimal;
+  list->levels[0].numberText = std::u16string(1, u'\0') + u".";
+  const THandle listHandle = list->Handle();
+  doc->AutoLists().push_back(std::move(list));
+  auto numbered = std::make_unique<TStyle>(styles);
+  numbered->Name = numbered->DisplayName = u"Numbered Step";
+  numbered->BaseIndex = styles.IndexOfBuiltIn(0);
+  SetParProp(numbered->ParFormat, ppList, static_cast<int32_t>(listHandle));
+  SetParProp(numbered->ParFormat, ppListLevel, 0);
+  styles.AddStyle(std::move(numbered));
+  const int numberedIndex = styles.Count() - 1;
+  FillParagraphs(*doc, {{TContentBuilder().Text(u"step").Mark(), TStory::Main, false, numberedIndex},
+                        {TContentBuilder().Text(u"aside").Mark(), TStory::Main, false, numberedIndex}});
+  SetParProp(doc->Par(0).Format(), ppList, static_cast<int32_t>(listHandle));
+  SetParProp(doc->Par(0).Format(), ppListLevel, 0);
+  SetParProp(doc->Par(1).Format(), ppList, static_cast<int32_t>(kNoHandle));
+
+  const std::unique_ptr<TDoc> back = SaveAndOpen(*doc, "list-switched-off.doc");
+  ASSERT_GE(back->StoryParCount(TStory::Main), 2);
+  EXPECT_NE(AutoListHandles().Lookup(static_cast<THandle>(GetParProp(back->Par(0).Format(), ppList))), nullptr);
+  EXPECT_EQ(GetParProp(back->Par(1).Format(), ppList), static_cast<int32_t>(kNoHandle));
+}
+
 TEST_F(WordPictureRoundTrip, PictureBulletsComeBack) {
   auto doc = CreateWindowlessDocument();
   const std::vector<uint8_t> png = platform::EncodePng(Picture(0x20A040));

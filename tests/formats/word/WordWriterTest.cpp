@@ -336,6 +336,8 @@ TEST(WordWriter, ParagraphModifierValues) {
       {ppSpaceAfter, -20, {0x14, 0xA4, 0x18, 0x01, 0x5C, 0x24, 0x01}},
       {ppAlignment, 2, {0x03, 0x24, 0x02, 0x61, 0x24, 0x02}},
       {ppKeepWithNext, 1, {0x06, 0x24, 0x01}},
+      // No list stated: the paragraph leaves its style's list.
+      {ppList, 0, {0x0B, 0x46, 0x00, 0x00}},
   };
   const TWordWriterIds ids;
   for (const TCase& c : cases) {
