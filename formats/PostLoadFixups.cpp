@@ -928,6 +928,8 @@ void NormalizeLoadedStyles(TDocLoadContext& context) {
 
   for (int32_t p = 0; p < doc.ParCount(); ++p) {
     TPar& par = doc.Par(p);
+    const bool listSwitchedOff = GetParProp(par.Format(), ppList) == kParListSwitchedOff;
+    if (listSwitchedOff) SetParProp(par.Format(), ppList, kNoList);
     if (IsRowEnd(doc, p)) {
       TidyRowEnd(par);
       continue;
@@ -937,7 +939,7 @@ void NormalizeLoadedStyles(TDocLoadContext& context) {
     const TStyle& style = styles[index];
     // A paragraph's own list and level go before its style's.
     const int32_t ownList = GetParProp(par.Format(), ppList);
-    const bool hasOwnList = ownList != kNoList && ownList != kUnsetProp;
+    const bool hasOwnList = listSwitchedOff || (ownList != kNoList && ownList != kUnsetProp);
     if (const int32_t list = GetParProp(style.ParFormat, ppList);
         !context.ParListsResolved && !hasOwnList && list != kNoList && list != kUnsetProp) {
       SetParProp(par.Format(), ppList, list);

@@ -40,6 +40,10 @@ constexpr size_t kInputRefillMargin = 32;
 // The format of the document's own file when a safe copy records none.
 constexpr uint32_t kNoOrigFormat = 0x80000000;
 
+// A paragraph's list as read when the file switches its style's list off for it; the styles'
+// normalisation makes it "no list" once it has kept the style's list away.
+constexpr int32_t kParListSwitchedOff = -2;
+
 // The Word test runs at most once per load; its answer stays for the loader's later questions.
 enum class TWordTest : uint8_t { Untested = 0, Word = 1, NotWord = 2 };
 constexpr size_t kWordHeaderSize = 1536;

@@ -232,6 +232,10 @@ bool TRtfListTables::HandleWord(int keyword, const TRtfToken& token) {
         m_overrideNumber = std::max(n, 1);
         return true;
       }
+      if (n == 0) {
+        SetParProp(m_context.CurPar->Format(), ppList, kParListSwitchedOff);
+        return true;
+      }
       const auto& lists = m_context.Doc.AutoLists();
       for (auto it = lists.rbegin(); it != lists.rend(); ++it) {
         const std::vector<int32_t>& numbers = (*it)->overrideNumbers;

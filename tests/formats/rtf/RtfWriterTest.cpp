@@ -410,6 +410,21 @@ TEST(RtfWriter, ParagraphOutOfItsStylesListSaysSo) {
   EXPECT_EQ(rtf.find("\\ls0", off + 1), std::string::npos) << rtf;
 }
 
+// What the writer writes for it reads back so: "\\ls0" keeps a paragraph out of its style's list,
+// and the next paragraph, which says nothing, takes the style's list again.
+TEST(RtfWriter, AParagraphOutOfItsStylesListReadsBackOutOfIt) {
+  const std::unique_ptr<TDoc> doc = LoadRtfBytes(
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0 Normal;}{\\s1\\ls1\\ilvl0 Numbered Step;}}"
+      "{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}\\listid7}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}"
+      "\\pard\\s1 step\\par\\pard\\s1\\ls0 aside\\par\\pard\\s1 next\\par}");
+  ASSERT_GE(doc->ParCount(), 3);
+  const int32_t list = GetParProp(doc->Par(0).Format(), ppList);
+  EXPECT_NE(list, 0) << "the style's list";
+  EXPECT_EQ(GetParProp(doc->Par(1).Format(), ppList), 0);
+  EXPECT_EQ(GetParProp(doc->Par(2).Format(), ppList), list);
+}
+
 TEST(RtfWriter, KeepAllListsWritesUnusedLists) {
   for (const bool keep : {false, true}) {
     TRtfFixture fixture({{Par(u"a")}});
