@@ -142,15 +142,19 @@ void TEncryptionManager::BuildDocumentHeader(uint8_t* header, std::string_view p
   m_checkIndex = 0;
 }
 
+bool TEncryptionManager::HasDocumentSignature(const uint8_t* header) {
+  return std::memcmp(header, kDocumentSignature.data(), kDocumentSignature.size()) == 0;
+}
+
 bool TEncryptionManager::ReadDocumentHeader(const uint8_t* header, std::string_view password,
                                             const TEncryptionProgress& progress) {
   // Stretching is slow: not for a file that is no protected document.
-  if (std::memcmp(header, kDocumentSignature.data(), kDocumentSignature.size()) != 0) return false;
+  if (!HasDocumentSignature(header)) return false;
   return ReadDocumentHeader(header, StretchPassword(password, progress));
 }
 
 bool TEncryptionManager::ReadDocumentHeader(const uint8_t* header, const TCipherKey& passwordKey) {
-  if (std::memcmp(header, kDocumentSignature.data(), kDocumentSignature.size()) != 0) return false;
+  if (!HasDocumentSignature(header)) return false;
   InstallKeys(passwordKey, passwordKey);
   TCipherKey documentKeyA;
   TCipherKey documentKeyB;
