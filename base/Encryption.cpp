@@ -1,6 +1,8 @@
 #include "base/Encryption.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "platform/SecureRandom.h"
 
@@ -108,11 +110,26 @@ TCipherKey TEncryptionManager::Hash(const uint8_t* data, size_t size) {
 }
 
 TCipherKey TEncryptionManager::StretchPassword(std::string_view password, const TEncryptionProgress& progress) {
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  // Every fuzz input is opened and saved with the same password: stretched for each, it would
+  // take most of the protected targets' time and teach the fuzzer nothing. The fuzz build
+  // stretches it once per run; never in a build that people run.
+  struct TStretched {
+    TCipherKey initialKey;
+    std::string password;
+    TCipherKey key;
+  };
+  static std::optional<TStretched> last;
+  if (last && last->initialKey == m_options.hashInitialKey && last->password == password) return last->key;
+#endif
   TCipherKey key = Hash(reinterpret_cast<const uint8_t*>(password.data()), password.size());
   for (int i = 0; i < kKeyStretchIterations; ++i) {
     key = Hash(key.data(), key.size());
     if (progress) progress(i + 1, kKeyStretchIterations);
   }
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  last = TStretched{m_options.hashInitialKey, std::string(password), key};
+#endif
   return key;
 }
 
@@ -142,15 +159,19 @@ void TEncryptionManager::BuildDocumentHeader(uint8_t* header, std::string_view p
   m_checkIndex = 0;
 }
 
+bool TEncryptionManager::HasDocumentSignature(const uint8_t* header) {
+  return std::memcmp(header, kDocumentSignature.data(), kDocumentSignature.size()) == 0;
+}
+
 bool TEncryptionManager::ReadDocumentHeader(const uint8_t* header, std::string_view password,
                                             const TEncryptionProgress& progress) {
   // Stretching is slow: not for a file that is no protected document.
-  if (std::memcmp(header, kDocumentSignature.data(), kDocumentSignature.size()) != 0) return false;
+  if (!HasDocumentSignature(header)) return false;
   return ReadDocumentHeader(header, StretchPassword(password, progress));
 }
 
 bool TEncryptionManager::ReadDocumentHeader(const uint8_t* header, const TCipherKey& passwordKey) {
-  if (std::memcmp(header, kDocumentSignature.data(), kDocumentSignature.size()) != 0) return false;
+  if (!HasDocumentSignature(header)) return false;
   InstallKeys(passwordKey, passwordKey);
   TCipherKey documentKeyA;
   TCipherKey documentKeyB;

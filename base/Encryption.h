@@ -58,6 +58,8 @@ class TEncryptionManager {
   // password and installs the document keys for writing. Throws platform::ERandomUnavailable
   // when no random keys can be had.
   void BuildDocumentHeader(uint8_t* header, std::string_view password, const TEncryptionProgress& progress = {});
+  // True when the header starts with the protected documents' signature.
+  static bool HasDocumentSignature(const uint8_t* header);
   // Installs the document keys of a header for reading; false when it lacks the signature. A
   // wrong password shows only in the check value at the end of the document.
   [[nodiscard]] bool ReadDocumentHeader(const uint8_t* header, std::string_view password,

@@ -48,7 +48,7 @@ bool LoadFile(const std::filesystem::path& path, TDocFormat format, TDoc& doc) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool installed = (InstallDocumentLoader(), InstallDocumentWriter(), true);
+  static const bool installed = (FuzzTemporaryFolder(), InstallDocumentLoader(), InstallDocumentWriter(), true);
   (void)installed;
   if (size > (1u << 20)) return 0;
   const TFuzzPoolsTrimmed trimmed;

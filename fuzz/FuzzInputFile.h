@@ -11,21 +11,26 @@
 #include <unistd.h>
 #include <vector>
 
-// The file of that name for this process, so that parallel fuzzing jobs do not share it; removed
-// when the process ends. The folder is in memory where there is one: savers flush every file they
-// write, which on a disk would slow the fuzzing down a hundredfold.
+// The folder of the fuzz inputs' files: in memory where there is one, as savers flush every file
+// they write, which on a disk would slow the fuzzing down a hundredfold.
+inline const std::filesystem::path& FuzzFileFolder() {
+  static const std::filesystem::path folder =
+      std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+  return folder;
+}
+
+// The file (or folder) of that name for this process, so that parallel fuzzing jobs do not share
+// it; removed when the process ends.
 inline std::filesystem::path FuzzFilePath(const std::string& name) {
   struct TRemovedAtExit {
     std::vector<std::filesystem::path> paths;
     ~TRemovedAtExit() {
       std::error_code ignored;
-      for (const std::filesystem::path& path : paths) std::filesystem::remove(path, ignored);
+      for (const std::filesystem::path& path : paths) std::filesystem::remove_all(path, ignored);
     }
   };
   static TRemovedAtExit files;
-  static const std::filesystem::path folder =
-      std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-  const std::filesystem::path path = folder / (std::to_string(::getpid()) + "-" + name);
+  const std::filesystem::path path = FuzzFileFolder() / (std::to_string(::getpid()) + "-" + name);
   if (std::find(files.paths.begin(), files.paths.end(), path) == files.paths.end()) files.paths.push_back(path);
   return path;
 }

@@ -11,12 +11,14 @@
 #include "document/model/Document.h"
 #include "formats/DocumentLoader.h"
 #include "fuzz/FuzzInputFile.h"
+#include "fuzz/FuzzLoad.h"
 #include "platform/UserPrompt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool installed = (InstallDocumentLoader(), true);
+  static const bool installed = (FuzzTemporaryFolder(), InstallDocumentLoader(), true);
   (void)installed;
   if (size > (1u << 20)) return 0;
+  const TFuzzPoolsTrimmed trimmed;
   platform::TScriptedPrompts prompts;
   prompts.Push({0, false, "Corvanta sample"});
   prompts.PushChoice("No");  // a wrong password or damage: no second try

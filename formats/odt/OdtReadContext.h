@@ -111,6 +111,10 @@ struct TOdtReadContext {
   // every table, row, cell and section, so the styles are indexed on the first look-up, once the
   // body is being read and all of them are there.
   const TXML* ContentAutomaticStyle(const std::u16string& name);
+  // The index of the last style of exactly that name in the list, else -1. Every paragraph and
+  // span looks its style up by name, so each list's names are indexed; styles are only appended
+  // while a document is read, and each look-up first takes in those added since the last.
+  int LastStyleNamed(const TStyleList& styles, const std::u16string& name) const;
 
   TSection& LastSection() const { return *Sections.back(); }
   const std::u16string* MasterPageOf(const TSection& section) const;
@@ -119,6 +123,11 @@ struct TOdtReadContext {
  private:
   std::unordered_map<std::u16string, const TXML*> m_contentAutomaticStyles;
   bool m_contentAutomaticStylesIndexed = false;
+  struct TStyleNames {
+    int indexed = 0;  // styles 0..indexed-1 are in last
+    std::unordered_map<std::u16string, int> last;
+  };
+  mutable std::unordered_map<const TStyleList*, TStyleNames> m_styleNames;
 };
 
 // Reads every child of the element in order.

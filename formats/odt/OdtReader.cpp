@@ -362,6 +362,14 @@ const TXML* TOdtReadContext::ContentAutomaticStyle(const std::u16string& name) {
   return found != m_contentAutomaticStyles.end() ? found->second : XmlEmptyNode();
 }
 
+int TOdtReadContext::LastStyleNamed(const TStyleList& styles, const std::u16string& name) const {
+  TStyleNames& names = m_styleNames[&styles];
+  if (names.indexed > styles.Count()) names = {};
+  for (; names.indexed < styles.Count(); ++names.indexed) names.last[styles[names.indexed].Name] = names.indexed;
+  const auto found = names.last.find(name);
+  return found != names.last.end() ? found->second : -1;
+}
+
 TPar* TOdtReadContext::ParBeforeCurrent() const {
   const int32_t count = BlockParCount();
   return count >= 2 ? &BlockPar(count - 2) : nullptr;

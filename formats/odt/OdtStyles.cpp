@@ -414,9 +414,7 @@ int FindOdtStyle(const TStyleList& styles, bool automatic, std::u16string_view n
   if (name.empty()) return -1;
   std::u16string wanted(name);
   if (automatic && context.Phase == TOdtPhase::HeaderFooter) wanted = std::u16string(kOdtStylesPartPrefix) + wanted;
-  for (int i = styles.Count() - 1; i >= 0; --i)
-    if (styles[i].Name == wanted) return i;
-  return -1;
+  return context.LastStyleNamed(styles, wanted);
 }
 
 void MakeOdtTabsRelative(TParFormat& format, const TOdtReadContext& context) {

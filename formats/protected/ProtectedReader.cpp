@@ -67,8 +67,15 @@ void ReadAll(platform::TFileHandle& file, uint8_t* data, size_t size) {
   }
 }
 
-// Settles the password and proves it; the protected password, none when the user gave up.
-std::optional<std::string> SettlePassword(TDocLoadContext& context) {
+// A password settled for a file: protected under the run key, and stretched into the key that
+// deciphers the file's header (stretched once per load: it is slow by design).
+struct TSettledPassword {
+  std::string protectedPassword;
+  TCipherKey key{};
+};
+
+// Settles the password and proves it; none when the user gave up.
+std::optional<TSettledPassword> SettlePassword(TDocLoadContext& context) {
   TDoc& doc = context.Doc;
   TEncryptionManager& manager = EncryptionManager();
   std::string protectedPassword = doc.storedPassword;
@@ -84,12 +91,12 @@ std::optional<std::string> SettlePassword(TDocLoadContext& context) {
       protectedPassword = manager.ProtectPassword(plain.text);
       typed = true;
     }
-    bool proved = false;
+    std::optional<TCipherKey> key;
     {
       TPlainPassword plain{manager.UnprotectPassword(protectedPassword)};
-      proved = CheckProtectedFile(*context.File, context.FileSize, context.OpenedPath, plain.text);
+      key = CheckProtectedFile(*context.File, context.FileSize, context.OpenedPath, plain.text);
     }
-    if (proved) return protectedPassword;
+    if (key) return TSettledPassword{protectedPassword, *key};
     protectedPassword.clear();
     if (!typed) continue;
     if (ShowMessageBox(kMsgIncorrectPassword, TMessageKind::Confirmation, kMbYes | kMbNo) != kResultYes)
@@ -130,16 +137,17 @@ void ApplyRememberChoice(int32_t bit, std::string& slot, std::string_view passwo
 
 void SetPasswordForOpeningWindow(TPasswordWindow window) { PasswordWindow() = std::move(window); }
 
-bool CheckProtectedFile(platform::TFileHandle& file, int64_t fileSize, const std::filesystem::path& shownName,
-                        std::string_view plainPassword) {
+std::optional<TCipherKey> CheckProtectedFile(platform::TFileHandle& file, int64_t fileSize,
+                                             const std::filesystem::path& shownName, std::string_view plainPassword) {
   const int64_t minimum = static_cast<int64_t>(kDocumentHeaderSize + 1 + kCheckValueSize);
-  if (fileSize < minimum) return false;
+  if (fileSize < minimum) return std::nullopt;
   std::optional<TProgressDisplay> progress;
   if (ProgressOnLoad) progress.emplace(std::string(kMsgCrcCheck), static_cast<int32_t>(fileSize));
   TEncryptionManager& manager = EncryptionManager();
   const uint64_t bodyEnd = static_cast<uint64_t>(fileSize) - kCheckValueSize;
   std::array<uint8_t, kCheckValueSize> stored{};
   std::vector<uint8_t> chunk(kCheckChunkSize);
+  std::optional<TCipherKey> passwordKey;
   try {
     file.Seek(bodyEnd);
     ReadAll(file, stored.data(), stored.size());
@@ -148,7 +156,10 @@ bool CheckProtectedFile(platform::TFileHandle& file, int64_t fileSize, const std
       const size_t n = static_cast<size_t>(std::min<uint64_t>(kCheckChunkSize, bodyEnd - done));
       ReadAll(file, chunk.data(), n);
       if (done == 0) {
-        if (!manager.ReadDocumentHeader(chunk.data(), plainPassword)) return false;
+        // Stretching is slow: not for a file that is no protected document.
+        if (!TEncryptionManager::HasDocumentSignature(chunk.data())) return std::nullopt;
+        passwordKey = manager.StretchPassword(plainPassword);
+        if (!manager.ReadDocumentHeader(chunk.data(), *passwordKey)) return std::nullopt;
         manager.DecryptBuffer(chunk.data() + kDocumentHeaderSize, n - kDocumentHeaderSize);
       } else {
         manager.DecryptBuffer(chunk.data(), n);
@@ -158,7 +169,7 @@ bool CheckProtectedFile(platform::TFileHandle& file, int64_t fileSize, const std
     }
   } catch (const platform::EFileError&) {
     ShowErrorFmtW(kMsgErrorReadingFile, shownName.u16string());
-    return false;
+    return std::nullopt;
   }
   const TCipherKey running = manager.CheckValue();
   manager.DecryptBuffer(stored.data(), stored.size());
@@ -167,17 +178,18 @@ bool CheckProtectedFile(platform::TFileHandle& file, int64_t fileSize, const std
   // A mutated body never matches its check value: the fuzz build reads it anyway, so that the
   // reader behind the check is fuzzed too.
   (void)expected;
-  return true;
+  return passwordKey;
 #else
-  return std::equal(expected.begin(), expected.end(), stored.begin());
+  if (!std::equal(expected.begin(), expected.end(), stored.begin())) return std::nullopt;
+  return passwordKey;
 #endif
 }
 
 bool StartProtectedInput(TDocLoadContext& context) {
-  const std::optional<std::string> protectedPassword = SettlePassword(context);
-  if (!protectedPassword) return false;
+  const std::optional<TSettledPassword> password = SettlePassword(context);
+  if (!password) return false;
   TEncryptionManager& manager = EncryptionManager();
-  context.Doc.storedPassword = *protectedPassword;
+  context.Doc.storedPassword = password->protectedPassword;
   // The window is read again from the start, raw, and deciphered after its header.
   try {
     context.File->Seek(0);
@@ -188,8 +200,7 @@ bool StartProtectedInput(TDocLoadContext& context) {
   StartInputWindow(context);
   context.RawRead = false;
   const size_t inWindow = static_cast<size_t>(context.WindowEnd - context.ReadPos);
-  TPlainPassword plain{manager.UnprotectPassword(*protectedPassword)};
-  if (inWindow < kDocumentHeaderSize || !manager.ReadDocumentHeader(context.ReadPos, plain.text)) return false;
+  if (inWindow < kDocumentHeaderSize || !manager.ReadDocumentHeader(context.ReadPos, password->key)) return false;
   manager.DecryptBuffer(context.InputBuffer.data() + kDocumentHeaderSize, inWindow - kDocumentHeaderSize);
   return true;
 }

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "base/Encryption.h"
 #include "platform/UserPrompt.h"
 
 struct TDocLoadContext;
@@ -39,10 +41,12 @@ void ApplyRememberChoice(int32_t bit, std::string& slot, std::string_view passwo
 using TPasswordWindow = std::function<platform::TPromptAnswer(const platform::TPrompt& prompt)>;
 void SetPasswordForOpeningWindow(TPasswordWindow window);
 
-// True when the file's check value proves the password: the file is read whole from its start
-// in 16 KB chunks with the keys of its header. A read error shows "Error reading file" and fails.
-[[nodiscard]] bool CheckProtectedFile(platform::TFileHandle& file, int64_t fileSize, const std::filesystem::path& shownName,
-                                      std::string_view plainPassword);
+// The password's stretched key when the file's check value proves the password: the file is read
+// whole from its start in 16 KB chunks with the keys of its header. None otherwise; a read error
+// shows "Error reading file".
+[[nodiscard]] std::optional<TCipherKey> CheckProtectedFile(platform::TFileHandle& file, int64_t fileSize,
+                                                           const std::filesystem::path& shownName,
+                                                           std::string_view plainPassword);
 
 // For a protected file source: settles and proves the password, keeps it with the document,
 // reads the first window again from the file's start and deciphers it after the header, so that

@@ -114,6 +114,31 @@ TEST_F(OdtReaderTest, AutomaticStylesOfTheTwoPartsStayApart) {
   EXPECT_EQ(PropAtStart(header, cpBold), kUnsetProp);
 }
 
+// Style names are looked up through an index: of styles of one name, the last one counts, for
+// paragraphs, spans and the bases of common styles alike.
+TEST_F(OdtReaderTest, ARepeatedStyleNameMeansItsLastStyle) {
+  TOdtParts parts;
+  parts.body = "<text:p text:style-name=\"Twin\">a</text:p><text:p text:style-name=\"Child\">b</text:p>"
+               "<text:p text:style-name=\"P1\">c</text:p><text:p><text:span text:style-name=\"T1\">d</text:span></text:p>";
+  parts.styles =
+      "<style:style style:name=\"Twin\" style:family=\"paragraph\"><style:text-properties fo:font-style=\"italic\"/></style:style>"
+      "<style:style style:name=\"Child\" style:family=\"paragraph\" style:parent-style-name=\"Twin\"/>"
+      "<style:style style:name=\"Twin\" style:family=\"paragraph\"><style:text-properties fo:font-weight=\"bold\"/></style:style>";
+  parts.contentAutomatic =
+      "<style:style style:name=\"P1\" style:family=\"paragraph\"><style:text-properties fo:font-style=\"italic\"/></style:style>"
+      "<style:style style:name=\"P1\" style:family=\"paragraph\"><style:text-properties fo:font-weight=\"bold\"/></style:style>"
+      "<style:style style:name=\"T1\" style:family=\"text\"><style:text-properties fo:font-style=\"italic\"/></style:style>"
+      "<style:style style:name=\"T1\" style:family=\"text\"><style:text-properties fo:font-weight=\"bold\"/></style:style>";
+  auto doc = LoadOdtParts(parts);
+  ASSERT_TRUE(doc);
+  ASSERT_GE(doc->ParCount(), 4);
+  for (int32_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(PropAtStart(doc->Par(i), cpBold), 1);
+    EXPECT_EQ(PropAtStart(doc->Par(i), cpItalic), kUnsetProp);
+  }
+}
+
 TEST_F(OdtReaderTest, ListsContinueAndShowTheirLevels) {
   TOdtParts parts;
   parts.contentAutomatic =
