@@ -12,6 +12,7 @@
 #include "document/model/CaretAttributes.h"
 #include "document/model/Paragraph.h"
 #include "formats/PostLoadFixups.h"
+#include "formats/ReaderFrame.h"
 #include "tests/formats/rtf/RtfReadFixture.h"
 #include "tests/formats/rtf/RtfWriterFixture.h"
 
@@ -155,7 +156,7 @@ TEST(RtfHeaderTables, FontsAndStyles) {
        [](const TRtfRead& read) {
          ASSERT_EQ(read.doc->AutoLists().size(), 1u);
          EXPECT_NE(GetParProp(read.doc->Par(0).Format(), ppList), 0);
-         EXPECT_EQ(GetParProp(read.doc->Par(1).Format(), ppList), 0);
+         EXPECT_EQ(GetParProp(read.doc->Par(1).Format(), ppList), kParListSwitchedOff) << "in no list, not even its style's";
        }},
   };
   for (const auto& c : cases) {
