@@ -211,7 +211,7 @@ class TRowCells {
   size_t HeldCount() const { return m_blocks.size() * kBlockCells; }
 
  private:
-  static constexpr size_t kBlockCells = 4;
+  static constexpr size_t kBlockCells = 2;
   using TBlock = std::array<TCellFormat, kBlockCells>;
   // The blocks of the other's cells up to its last one not the default.
   static size_t UsedBlocks(const TRowCells& other);

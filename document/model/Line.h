@@ -40,7 +40,8 @@ struct TLine {
   TBox* Box = nullptr;  // null while not placed
   TField* FootnoteRef = nullptr;  // the last footnote reference ending on the line
   TField* EndnoteRef = nullptr;
-  TLinePositions Positions;
+  // The fields after it pack against its end (see TLinePositions).
+  [[no_unique_address]] TLinePositions Positions;
   int32_t ScreenX = 0;  // first character's x in screen pixels at 100 % zoom
   int32_t RightLimit = 0;  // twips, from the origin of the paragraph's indents
   int32_t ContentOffset = 0;  // bytes into the paragraph content
@@ -61,6 +62,9 @@ struct TLine {
 
   bool HasFlag(TLineFlag flag) const { return (Flags & flag) != 0; }
 };
+
+// A paginated document holds a line for every line of every page: 104 bytes is a heap block of 112.
+static_assert(sizeof(TLine) <= 104, "a line grew past its heap block");
 
 // Takes a placed line out of its box's line list.
 void UnlinkLineFromBox(TLine& line);

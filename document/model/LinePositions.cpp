@@ -15,10 +15,9 @@ bool FitsOffset(int64_t offset) {
 
 TLinePositions& TLinePositions::operator=(const TLinePositions& other) {
   if (this == &other) return *this;
-  const size_t units = other.m_size * (other.m_wide ? 2u : 1u);
+  const size_t units = other.m_size == 0 ? 0 : other.m_wide ? 2u * other.m_size : kOriginUnits + other.m_size;
   m_units = units ? std::make_unique_for_overwrite<int16_t[]>(units) : nullptr;
   if (units) std::copy_n(other.m_units.get(), units, m_units.get());
-  m_origin = other.m_origin;
   m_size = other.m_size;
   m_wide = other.m_wide;
   return *this;
@@ -26,7 +25,6 @@ TLinePositions& TLinePositions::operator=(const TLinePositions& other) {
 
 TLinePositions& TLinePositions::operator=(TLinePositions&& other) noexcept {
   m_units = std::move(other.m_units);
-  m_origin = std::exchange(other.m_origin, 0);
   m_size = other.m_size;
   m_wide = other.m_wide;
   other.m_size = 0;
@@ -46,29 +44,30 @@ void TLinePositions::Assign(std::span<const int32_t> x) {
   if (x.empty()) return;
   const int32_t origin = x.front();
   const bool wide = !std::ranges::all_of(x, [origin](int32_t v) { return FitsOffset(int64_t{v} - origin); });
-  m_units = std::make_unique_for_overwrite<int16_t[]>(x.size() * (wide ? 2 : 1));
-  m_origin = origin;
+  m_units = std::make_unique_for_overwrite<int16_t[]>(wide ? 2 * x.size() : kOriginUnits + x.size());
   m_size = static_cast<uint32_t>(x.size());
   m_wide = wide;
+  if (!wide) WriteUnits(0, origin);
   for (size_t i = 0; i < x.size(); ++i) {
     if (wide)
-      std::memcpy(&m_units[2 * i], &x[i], sizeof x[i]);
+      WriteUnits(2 * i, x[i]);
     else
-      m_units[i] = static_cast<int16_t>(x[i] - origin);
+      m_units[kOriginUnits + i] = static_cast<int16_t>(x[i] - origin);
   }
 }
 
 void TLinePositions::Set(size_t i, int32_t x) {
-  if (!m_wide && !FitsOffset(int64_t{x} - m_origin)) Widen();
+  if (!m_wide && !FitsOffset(int64_t{x} - Origin())) Widen();
   if (m_wide)
-    std::memcpy(&m_units[2 * i], &x, sizeof x);
+    WriteUnits(2 * i, x);
   else
-    m_units[i] = static_cast<int16_t>(x - m_origin);
+    m_units[kOriginUnits + i] = static_cast<int16_t>(x - Origin());
 }
 
 void TLinePositions::Shift(int32_t dx) {
+  if (m_size == 0) return;
   if (!m_wide) {
-    m_origin += dx;
+    WriteUnits(0, Origin() + dx);
     return;
   }
   for (size_t i = 0; i < m_size; ++i) Set(i, (*this)[i] + dx);
@@ -82,7 +81,6 @@ void TLinePositions::Resize(size_t n) {
 
 void TLinePositions::Clear() {
   m_units.reset();
-  m_origin = 0;
   m_size = 0;
   m_wide = 0;
 }

@@ -257,9 +257,20 @@ void TPar::RestoreState(TParState& state) {
   m_flags = state.flags;
 }
 
+TParExtras& TPar::Extras() {
+  if (!m_extras) m_extras = std::make_unique<TParExtras>();
+  return *m_extras;
+}
+
 TParSpellData& TPar::Spell() {
-  if (!m_spell) m_spell = std::make_unique<TParSpellData>();
-  return *m_spell;
+  std::unique_ptr<TParSpellData>& spell = Extras().spell;
+  if (!spell) spell = std::make_unique<TParSpellData>();
+  return *spell;
+}
+
+const std::vector<TShape*>& TPar::AnchoredShapes() const {
+  static const std::vector<TShape*> none;
+  return m_extras ? m_extras->anchoredShapes : none;
 }
 
 void TPar::ReleaseLines() {
@@ -269,7 +280,7 @@ void TPar::ReleaseLines() {
 
 void TPar::SetListLabel(std::unique_ptr<TPar> label) {
   if (label) label->SetFlags(pfListLabel);
-  m_listLabel = std::move(label);
+  if (label || m_extras) Extras().listLabel = std::move(label);
 }
 
 // ---- Normalisation
@@ -279,11 +290,11 @@ void NormalizeParContent(TPar& par) { par.Normalize(); }
 void TPar::Normalize() {
   if (HasFlag(pfNormalized)) return;
   ClearFlags(kNormalizationFlags);
-  m_anchoredShapes.clear();
+  if (m_extras) m_extras->anchoredShapes.clear();
   MoveRangeMarksForward();
   DropRedundantPropertyTokens();
   DropTrailingPropertyTokens();
-  std::vector<uint8_t>().swap(m_screenPositions);
+  if (m_extras) std::vector<uint8_t>().swap(m_extras->screenPositions);
   SetFlags(pfNormalized);
 }
 
@@ -367,7 +378,7 @@ void TPar::DropRedundantPropertyTokens() {
         if (field->Kind() == TFieldKind::ShapeAnchor) {
           SetFlags(pfShapeAnchor);
           if (TShape* shape = ShapeHandles().Find(field->AnchoredShape())) {
-            m_anchoredShapes.push_back(shape);
+            Extras().anchoredShapes.push_back(shape);
             shape->SetAnchorPosition(this, chars);
             shape->SetAnchorObject(field);
           }

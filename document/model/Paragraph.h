@@ -87,6 +87,16 @@ struct TParSpellData {
   std::vector<uint32_t> checkerData2;
 };
 
+// What only some paragraphs carry, kept apart from the paragraph: a long document holds tens of
+// thousands of paragraphs, and most have no list label, anchored shape, spell data or screen
+// widths.
+struct TParExtras {
+  std::vector<uint8_t> screenPositions;
+  std::unique_ptr<TPar> listLabel;
+  std::vector<TShape*> anchoredShapes;
+  std::unique_ptr<TParSpellData> spell;
+};
+
 class TPar {
  public:
   // Empty content, count 0, flags 0, zero-filled format.
@@ -168,16 +178,16 @@ class TPar {
   // Gives every line back to the layout's pool.
   void ReleaseLines();
   // The layout's per-character screen positions; dropped by normalisation.
-  std::vector<uint8_t>& ScreenPositions() { return m_screenPositions; }
+  std::vector<uint8_t>& ScreenPositions() { return Extras().screenPositions; }
   // The paragraph that shows this one's list number or bullet; owned.
-  TPar* ListLabel() const { return m_listLabel.get(); }
+  TPar* ListLabel() const { return m_extras ? m_extras->listLabel.get() : nullptr; }
   void SetListLabel(std::unique_ptr<TPar> label);
   TParListState listState;
   // The spell-check bookkeeping, made on first use: most paragraphs of a long document are never
   // checked, and each would carry it otherwise.
   TParSpellData& Spell();
-  TParSpellData* SpellData() { return m_spell.get(); }
-  const TParSpellData* SpellData() const { return m_spell.get(); }
+  TParSpellData* SpellData() { return m_extras ? m_extras->spell.get() : nullptr; }
+  const TParSpellData* SpellData() const { return m_extras ? m_extras->spell.get() : nullptr; }
   // The word-statistics cache (BuildWordList), valid while pfWordListValid is set.
   std::unique_ptr<TParWordList> wordList;
   // The space before and after in effect, twips; set by box filling.
@@ -185,7 +195,7 @@ class TPar {
   int32_t effectiveSpaceAfter = 0;
 
   // Floating shapes anchored here, found by normalisation; not owned.
-  const std::vector<TShape*>& AnchoredShapes() const { return m_anchoredShapes; }
+  const std::vector<TShape*>& AnchoredShapes() const;
 
   // Makes the content canonical (see NormalizeParContent).
   void Normalize();
@@ -196,19 +206,17 @@ class TPar {
   void DropRedundantPropertyTokens();
   void DropTrailingPropertyTokens();
   void TouchText();
+  TParExtras& Extras();
 
   TDoc& m_owner;
   uint64_t m_textRevision = 0;
   int32_t m_charCount = 0;
   uint16_t m_flags = 0;
   std::vector<TLine*> m_lines;
-  std::vector<uint8_t> m_screenPositions;
   mutable int32_t m_cachedIndex = -1;
   TParFormat m_format;
   TMemory m_content;
-  std::unique_ptr<TPar> m_listLabel;
-  std::vector<TShape*> m_anchoredShapes;
-  std::unique_ptr<TParSpellData> m_spell;
+  std::unique_ptr<TParExtras> m_extras;  // made when first needed
 };
 
 // A new empty paragraph of the document, not in its list yet.
