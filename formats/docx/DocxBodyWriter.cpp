@@ -349,10 +349,37 @@ void TDocxBodyWriter::WriteSpecialChar(int32_t value) {
   }
 }
 
-void TDocxBodyWriter::WriteFieldCharRun(const char* type) {
+TXML* TDocxBodyWriter::WriteFieldCharRun(const char* type) {
   EndRun();
-  CurrentDocxRun()->AddWChild("fldChar")->AddWAttribute("fldCharType", type);
+  TXML* fieldChar = CurrentDocxRun()->AddWChild("fldChar");
+  fieldChar->AddWAttribute("fldCharType", type);
   EndRun();
+  return fieldChar;
+}
+
+void TDocxBodyWriter::WriteFormFieldData(TXML* fieldChar, const TFormFieldRecord& record) {
+  TXML* data = fieldChar->AddWChild("ffData");
+  data->AddWChild("name")->AddWAttributeW("val", record.name);
+  data->AddWChild("enabled");
+  switch (record.type) {
+    case TFormFieldType::CheckBox: {
+      TXML* box = data->AddWChild("checkBox");
+      if (record.autoSize) {
+        box->AddWChild("sizeAuto");
+      } else {
+        box->AddWChild("size")->AddWAttributeInt("val", record.size);
+      }
+      box->AddWChild("default")->AddWAttributeInt("val", record.defaultChecked ? 1 : 0);
+      box->AddWChild("checked")->AddWAttributeInt("val", record.checked ? 1 : 0);
+      break;
+    }
+    case TFormFieldType::DropDown: data->AddWChild("ddList"); break;
+    case TFormFieldType::Text: {
+      TXML* input = data->AddWChild("textInput");
+      if (!record.defaultText.empty()) input->AddWChild("default")->AddWAttributeW("val", record.defaultText);
+      break;
+    }
+  }
 }
 
 int32_t TDocxBodyWriter::RangeObjectId(const TField& field) {
@@ -389,7 +416,8 @@ void TDocxBodyWriter::WriteDocxRangeMark(TField& field, bool start) {
   switch (field.Kind()) {
     case TFieldKind::Field: {
       m_state.inFieldCode = true;
-      WriteFieldCharRun("begin");
+      TXML* begin = WriteFieldCharRun("begin");
+      if (field.formField) WriteFormFieldData(begin, *field.formField);
       TXML* instruction = CurrentDocxRun()->AddWChild("instrText");
       instruction->text = u" " + field.text + u" ";
       EndRun();
