@@ -93,6 +93,8 @@ class TDocxBodyWriter {
     TNoteKind noteStory = TNoteKind::Footnote;
     bool inNoteStory = false;
     bool inFieldCode = false;
+    // A check box whose result is left out, as peers draw the box from its data and would show both.
+    const TField* resultLeftOut = nullptr;
     bool footnoteStyleActive = false;
     bool endnoteStyleActive = false;
     int32_t tableDepth = 0;

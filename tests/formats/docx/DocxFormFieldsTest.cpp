@@ -1,6 +1,7 @@
 // Legacy form fields through the DOCX reader and writer: "w:ffData" of a field's begin stays with
 // its field, a check box without a result shows its box, and what is written back is a form
-// field again; a check box's state also survives RTF -> DOCX -> RTF.
+// field again, a check box without the box we show for it; a check box's state also survives
+// RTF -> DOCX -> RTF.
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,9 @@ TEST(DocxFormFields, WriterWritesFormFieldsBackAndTheyReadTheSame) {
     const std::vector<uint8_t> bytes = docxtest::SaveDocx(*doc);
     const docxtest::TDocxWritten written(bytes);
     EXPECT_TRUE(written.Contains("word/document.xml", c.written)) << written.Part("word/document.xml");
+    // A check box's box is drawn from its data: a result beside it would show twice in peers.
+    EXPECT_EQ(written.Contains("word/document.xml", "separate"), c.code != "FORMCHECKBOX")
+        << written.Part("word/document.xml");
     const std::unique_ptr<TDoc> again = docxtest::LoadDocxBytes(bytes, "form-fields.docx");
     EXPECT_EQ(formfieldtest::DescribedFormFields(*again), c.described) << c.data;
   }
