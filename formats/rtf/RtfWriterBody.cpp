@@ -564,7 +564,9 @@ void TRtfBodyWriter::WriteRtfRangeMark(const TContentToken& token, int32_t par, 
       if (field->formField) WriteFormField(*field->formField);
       m_writer.WriteRtfText(" }}{\\fldrslt{");
       m_writer.WriteRtfValue(kwF, m_writer.FontNumber(font, m_writer.charsetSlot));
-      m_writer.inSymbolField = field->FieldType() == kFieldTypeSymbol;
+      // A check box's box, like a symbol's character, comes from what the instruction holds.
+      m_writer.inSymbolField = field->FieldType() == kFieldTypeSymbol ||
+                               (field->formField && field->formField->type == TFormFieldType::CheckBox);
       break;
     }
     case TFieldKind::Bookmark:

@@ -1,6 +1,6 @@
 // Legacy form fields through the RTF reader and writer: the "\formfield" data of a check box or
 // text field stays with its field, a check box without a result shows its box, and what is
-// written back is a form field again.
+// written back is a form field again, a check box without the box we show for it.
 
 #include <gtest/gtest.h>
 
@@ -75,6 +75,9 @@ TEST(RtfFormFields, WriterWritesFormFieldsBackAndTheyReadTheSame) {
     const std::unique_ptr<TDoc> doc = LoadRtfBytes(RtfOf(c.field));
     const std::string rtf = RtfWritten(*doc);
     EXPECT_NE(rtf.find(c.written), std::string::npos) << c.field << "\n" << rtf;
+    // A check box's box comes from its data: peers would show a written result beside it.
+    EXPECT_EQ(rtf.find("\\'a8"), std::string::npos) << rtf;
+    EXPECT_EQ(rtf.find("\\'fd"), std::string::npos) << rtf;
     bool loaded = false;
     const std::unique_ptr<TDoc> again = LoadRtfBytes(rtf, &loaded);
     ASSERT_TRUE(loaded) << rtf;
