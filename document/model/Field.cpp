@@ -21,6 +21,18 @@ bool TField::IsHyperlinkRef() const {
   return false;
 }
 
+bool IsFormField(uint8_t fieldType) {
+  return fieldType == kFieldTypeFormText || fieldType == kFieldTypeFormCheckBox || fieldType == kFieldTypeFormDropDown;
+}
+
+bool FormFieldResultInWingdings(const TField& field) { return field.FieldType() == kFieldTypeFormCheckBox; }
+
+std::u16string FormFieldResultText(const TField& field) {
+  if (FormFieldResultInWingdings(field)) return field.formField && field.formField->checked ? u"\u00FD" : u"\u00A8";
+  if (field.formField && !field.formField->defaultText.empty()) return field.formField->defaultText;
+  return std::u16string(5, u'\u2002');
+}
+
 std::unique_ptr<TField> CreateFieldOfKind(TFieldKind kind) { return std::make_unique<TField>(kind); }
 
 std::unique_ptr<TField> CreateField(uint8_t fieldType) { return std::make_unique<TField>(TFieldKind::Field, fieldType); }

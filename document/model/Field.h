@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/HandleTable.h"
@@ -36,7 +37,10 @@ constexpr uint8_t kFieldTypeTime = 32;       // TIME
 constexpr uint8_t kFieldTypePage = 33;       // PAGE
 constexpr uint8_t kFieldTypePageRef = 37;    // PAGEREF
 constexpr uint8_t kFieldTypeSymbol = 57;     // SYMBOL
+constexpr uint8_t kFieldTypeFormText = 70;   // FORMTEXT
+constexpr uint8_t kFieldTypeFormCheckBox = 71;  // FORMCHECKBOX
 constexpr uint8_t kFieldTypeNoteRef = 72;    // NOTEREF
+constexpr uint8_t kFieldTypeFormDropDown = 83;  // FORMDROPDOWN
 constexpr uint8_t kFieldTypeHyperlink = 88;  // HYPERLINK
 constexpr uint8_t kFieldTypeShape = 95;      // SHAPE
 constexpr uint8_t kAnyFieldType = 255;
@@ -58,6 +62,19 @@ struct TDropCapRecord {
   int32_t distance = 0;    // from the text, twips
   int32_t lineHeight = 0;  // exact line height, twips
   int32_t height = 0;      // the drop-cap line's height, twips
+};
+
+// What a legacy form field keeps beside its code; the files carry it apart from the instruction.
+enum class TFormFieldType : uint8_t { Text = 0, CheckBox = 1, DropDown = 2 };
+struct TFormFieldRecord {
+  TFormFieldType type = TFormFieldType::Text;
+  bool checked = false;         // check box: its state
+  bool defaultChecked = false;  // check box: its state when the form is reset
+  bool autoSize = true;         // check box: as tall as the text around it
+  int32_t size = 0;             // check box: half-points, used when not sized by the text
+  std::u16string name;
+  std::u16string defaultText;  // text form field
+  bool operator==(const TFormFieldRecord&) const = default;
 };
 
 class TField {
@@ -101,6 +118,7 @@ class TField {
   int32_t noteNumber = 0;
   std::u16string noteNumberText;
   TDropCapRecord dropCap;
+  std::optional<TFormFieldRecord> formField;  // a form field's data as read from the file
 
  private:
   TFieldKind m_kind;
@@ -115,6 +133,15 @@ std::unique_ptr<TField> CreateFieldOfKind(TFieldKind kind);
 std::unique_ptr<TField> CreateField(uint8_t fieldType);
 // A new bookmark with the name.
 std::unique_ptr<TField> CreateBookmark(std::u16string_view name);
+
+// FORMTEXT, FORMCHECKBOX or FORMDROPDOWN.
+bool IsFormField(uint8_t fieldType);
+// What a form field read with an empty result shows: a check box its Wingdings box, crossed when
+// checked (drawn through the symbol font's equivalents where Wingdings is missing); a text field
+// its default text, else the blank Word shows.
+std::u16string FormFieldResultText(const TField& field);
+// The result above is in Wingdings.
+bool FormFieldResultInWingdings(const TField& field);
 
 class TSection;
 // Gives a note reference its number and the number's text in the section's note format (the

@@ -59,6 +59,7 @@ THandle TContentObjectCopies::CopyField(THandle handle) {
   copy->storedResult = field->storedResult;
   copy->noteKind = field->noteKind;
   copy->dropCap = field->dropCap;
+  copy->formField = field->formField;
   if (TShape* anchored = ShapeHandles().Lookup(field->AnchoredShape()))
     if (TShape* shape = CloneShape(m_owner, *anchored)) copy->SetAnchoredShape(shape->Handle());
   it->second = copy->Handle();

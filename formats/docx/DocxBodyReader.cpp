@@ -355,6 +355,47 @@ void MakeFieldOfLevel(TDocxReadContext& context, TDocxOpenField& level) {
   level.made = true;
   level.start = MarkRangeStart(context);
   level.field = NewFieldFromCode(context.Load, level.instruction, kAnyFieldType, context.InHeaderFooter);
+  if (level.field != nullptr && IsFormField(level.field->FieldType())) level.field->formField = std::move(level.formField);
+}
+
+// "w:ffData" of a field's begin: the form field's data; none without it.
+std::optional<TFormFieldRecord> ReadFormFieldData(const TXML* fldChar) {
+  const TXML* data = fldChar->FindChild("w:ffData");
+  if (data == XmlEmptyNode()) return std::nullopt;
+  const auto present = [](const TXML* node) { return node != XmlEmptyNode(); };
+  TFormFieldRecord record;
+  record.name = AttributeW(data->FindChild("w:name"), "w:val");
+  if (const TXML* box = data->FindChild("w:checkBox"); present(box)) {
+    record.type = TFormFieldType::CheckBox;
+    const TXML* defaultState = box->FindChild("w:default");
+    record.defaultChecked = present(defaultState) && DocxOnOff(defaultState);
+    const TXML* checked = box->FindChild("w:checked");
+    record.checked = present(checked) ? DocxOnOff(checked) : record.defaultChecked;
+    const TXML* size = box->FindChild("w:size");
+    const TXML* sizeAuto = box->FindChild("w:sizeAuto");
+    record.autoSize = !present(size) || (present(sizeAuto) && DocxOnOff(sizeAuto));
+    record.size = std::clamp(DocxIntAttribute(size, "w:val", 0), 0, 3276);
+  } else if (present(data->FindChild("w:ddList"))) {
+    record.type = TFormFieldType::DropDown;
+  } else {
+    record.defaultText = AttributeW(data->FindChild("w:textInput")->FindChild("w:default"), "w:val");
+  }
+  return record;
+}
+
+// A form field without a result shows what Word draws for it; other fields a space.
+void FillEmptyResult(TDocxReadContext& context, const TDocxOpenField& level) {
+  if (context.Load.CurPar != level.start.par || CurPar(context).CharCount() != level.start.length) return;
+  if (level.field->formField) {
+    TDocxRunState* block = context.Body.block;
+    const bool wingdings = block != nullptr && FormFieldResultInWingdings(*level.field);
+    const int32_t runFont = block != nullptr ? block->written[cpFont] : 0;
+    if (wingdings) WriteCharProp(context, cpFont, static_cast<int32_t>(FontManager().WingdingsFont().Handle));
+    RtfReaderAppendText(context.Load, FormFieldResultText(*level.field));
+    if (wingdings) WriteCharProp(context, cpFont, runFont);
+  } else {
+    RtfReaderAppendChar(context.Load, u' ');
+  }
 }
 
 void ReadFieldChar(TDocxReadContext& context, const TXML* fldChar) {
@@ -368,6 +409,7 @@ void ReadFieldChar(TDocxReadContext& context, const TXML* fldChar) {
       if (!untracked && body.fields.size() < static_cast<size_t>(kMaxDocxFieldLevels)) {
         TDocxOpenField level;
         level.collecting = true;
+        level.formField = ReadFormFieldData(fldChar);
         body.fields.push_back(std::move(level));
       }
       return;
@@ -386,12 +428,10 @@ void ReadFieldChar(TDocxReadContext& context, const TXML* fldChar) {
       level.collecting = false;
       if (!body.fields.empty() && AnyOuterLevelCollecting(body)) return;
       if (std::any_of(body.fields.begin(), body.fields.end(), [](const TDocxOpenField& outer) { return outer.collecting; })) return;
-      if (level.made && level.field != nullptr) {
-        SpaceWhenEmpty(context, level.start);
-      } else if (!level.made) {
-        MakeFieldOfLevel(context, level);
-      }
+      const bool hadResult = level.made;
+      if (!level.made) MakeFieldOfLevel(context, level);
       if (level.field == nullptr) return;
+      if (hadResult || level.field->formField) FillEmptyResult(context, level);
       // A field that ends right after a paragraph break ends with that paragraph, unless it
       // began in the new one (a field without a result), whose end cannot precede its start.
       const bool here = CurPar(context).CharCount() > 0 || IsFirstDocumentPar(context) || level.field->IsIndexEntry() ||

@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/FormatProps.h"
+#include "document/model/Field.h"
 #include "document/model/TableRow.h"
 
 class TField;
@@ -40,6 +42,7 @@ struct TDocxRangeStart {
 struct TDocxOpenField {
   TField* field = nullptr;
   std::u16string instruction;
+  std::optional<TFormFieldRecord> formField;  // "w:ffData" of the begin
   bool collecting = false;
   bool made = false;  // "separate" came, or the field was made at its end
   TDocxRangeStart start;

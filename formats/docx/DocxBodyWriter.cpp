@@ -207,7 +207,7 @@ void TDocxBodyWriter::WriteDocxParagraph(int32_t parIndex, int32_t firstChar, in
   for (size_t i = begin; i < end; ++i) {
     const TContentUnit& unit = units[i];
     if (!unit.isToken) {
-      if (contentEnded) continue;
+      if (contentEnded || m_state.resultLeftOut) continue;
       AppendText(unit.code);
       continue;
     }
@@ -243,7 +243,7 @@ void TDocxBodyWriter::WriteDocxParagraph(int32_t parIndex, int32_t firstChar, in
       case ttSpecialChar:
         if (EndsParagraphContent(unit))
           contentEnded = true;
-        else
+        else if (!m_state.resultLeftOut)
           WriteSpecialChar(token.value);
         break;
       case ttCellEnd:
@@ -253,6 +253,7 @@ void TDocxBodyWriter::WriteDocxParagraph(int32_t parIndex, int32_t firstChar, in
         contentEnded = true;
         break;
       case ttShape:
+        if (m_state.resultLeftOut) break;
         if (TShape* shape = ShapeHandles().Find(static_cast<THandle>(token.value)))
           m_pictures->WriteDocxShape(*shape, m_state.partRoot, CurrentDocxRun());
         break;
@@ -349,10 +350,37 @@ void TDocxBodyWriter::WriteSpecialChar(int32_t value) {
   }
 }
 
-void TDocxBodyWriter::WriteFieldCharRun(const char* type) {
+TXML* TDocxBodyWriter::WriteFieldCharRun(const char* type) {
   EndRun();
-  CurrentDocxRun()->AddWChild("fldChar")->AddWAttribute("fldCharType", type);
+  TXML* fieldChar = CurrentDocxRun()->AddWChild("fldChar");
+  fieldChar->AddWAttribute("fldCharType", type);
   EndRun();
+  return fieldChar;
+}
+
+void TDocxBodyWriter::WriteFormFieldData(TXML* fieldChar, const TFormFieldRecord& record) {
+  TXML* data = fieldChar->AddWChild("ffData");
+  data->AddWChild("name")->AddWAttributeW("val", record.name);
+  data->AddWChild("enabled");
+  switch (record.type) {
+    case TFormFieldType::CheckBox: {
+      TXML* box = data->AddWChild("checkBox");
+      if (record.autoSize) {
+        box->AddWChild("sizeAuto");
+      } else {
+        box->AddWChild("size")->AddWAttributeInt("val", record.size);
+      }
+      box->AddWChild("default")->AddWAttributeInt("val", record.defaultChecked ? 1 : 0);
+      box->AddWChild("checked")->AddWAttributeInt("val", record.checked ? 1 : 0);
+      break;
+    }
+    case TFormFieldType::DropDown: data->AddWChild("ddList"); break;
+    case TFormFieldType::Text: {
+      TXML* input = data->AddWChild("textInput");
+      if (!record.defaultText.empty()) input->AddWChild("default")->AddWAttributeW("val", record.defaultText);
+      break;
+    }
+  }
 }
 
 int32_t TDocxBodyWriter::RangeObjectId(const TField& field) {
@@ -370,7 +398,10 @@ void TDocxBodyWriter::WriteDocxRangeMark(TField& field, bool start) {
     if (it == m_state.openRanges.end()) return;
     m_state.openRanges.erase(it);
     switch (field.Kind()) {
-      case TFieldKind::Field: WriteFieldCharRun("end"); break;
+      case TFieldKind::Field:
+        if (&field == m_state.resultLeftOut) m_state.resultLeftOut = nullptr;
+        WriteFieldCharRun("end");
+        break;
       case TFieldKind::Bookmark:
         if ((field.flags & ffHidden) == 0) {
           EndRun();
@@ -389,11 +420,16 @@ void TDocxBodyWriter::WriteDocxRangeMark(TField& field, bool start) {
   switch (field.Kind()) {
     case TFieldKind::Field: {
       m_state.inFieldCode = true;
-      WriteFieldCharRun("begin");
+      TXML* begin = WriteFieldCharRun("begin");
+      if (field.formField) WriteFormFieldData(begin, *field.formField);
       TXML* instruction = CurrentDocxRun()->AddWChild("instrText");
       instruction->text = u" " + field.text + u" ";
       EndRun();
-      if (!field.IsIndexEntry()) WriteFieldCharRun("separate");
+      if (field.formField && field.formField->type == TFormFieldType::CheckBox && !m_state.resultLeftOut) {
+        m_state.resultLeftOut = &field;
+      } else if (!field.IsIndexEntry() && !m_state.resultLeftOut) {
+        WriteFieldCharRun("separate");
+      }
       m_state.inFieldCode = false;
       break;
     }

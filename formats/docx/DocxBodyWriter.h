@@ -52,7 +52,10 @@ class TDocxBodyWriter {
   // The start or end of a range object; an end only for a range this write started.
   void WriteDocxRangeMark(TField& field, bool start);
   void WriteDocxNote(TField& reference);
-  void WriteFieldCharRun(const char* type);
+  // The run of a "w:fldChar" of the type; returns the element.
+  TXML* WriteFieldCharRun(const char* type);
+  // "w:ffData" of a form field's begin.
+  void WriteFormFieldData(TXML* fieldChar, const TFormFieldRecord& record);
   // The paragraph's format less its style's, or the frame of a pending drop cap.
   void WriteParagraphProps(const TParFormat& own, bool dropCapFrame);
   void WriteParagraphMarkProps(const TPar& par);
@@ -90,6 +93,8 @@ class TDocxBodyWriter {
     TNoteKind noteStory = TNoteKind::Footnote;
     bool inNoteStory = false;
     bool inFieldCode = false;
+    // A check box whose result is left out, as peers draw the box from its data and would show both.
+    const TField* resultLeftOut = nullptr;
     bool footnoteStyleActive = false;
     bool endnoteStyleActive = false;
     int32_t tableDepth = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "base/ContentToken.h"
 #include "base/FontManager.h"
@@ -57,8 +58,55 @@ std::u16string Quoted(std::u16string_view text) { return u"\"" + EscapeFieldArgu
 TRtfFieldReader::TRtfFieldReader(TDocLoadContext& context, const TParts& parts) : m_context(context), m_parts(parts) {}
 
 void TRtfFieldReader::CreateFieldFromInstruction(const std::u16string& instruction) {
+  std::optional<TFormFieldRecord> formField = std::exchange(m_formField, std::nullopt);
   if (m_fieldDepth == 0 || m_current != nullptr) return;
   m_current = NewFieldFromCode(m_context, instruction, kAnyFieldType, m_parts.stories.InHeaderFooter());
+  if (m_current != nullptr && IsFormField(m_current->FieldType())) m_current->formField = std::move(formField);
+}
+
+void TRtfFieldReader::ReadFormField(size_t openingLength) {
+  TRtfInput& input = m_parts.input;
+  input.Advance(openingLength);
+  TFormFieldRecord record;
+  int32_t result = 0;
+  for (int depth = 1; depth > 0;) {
+    const int c = input.Peek(0);
+    if (c < 0) break;
+    if (c == '}') {
+      --depth;
+      input.Advance(1);
+    } else if (c == '{') {
+      const TRtfGroupWord word = input.GroupWord();
+      if (word.keyword == kwFfname || word.keyword == kwFfdeftext) {
+        input.Advance(word.openingLength);
+        (word.keyword == kwFfname ? record.name : record.defaultText) = m_parts.parser.ReadDestinationText();
+        input.Advance(1);
+      } else if (word.ignorable) {
+        input.SkipGroup();
+      } else {
+        ++depth;
+        input.Advance(1);
+      }
+    } else if (c == '\\' && IsRtfLetter(input.Peek(1))) {
+      TRtfToken token;
+      const int keyword = input.ReadControlWord(token);
+      const int32_t value = RtfParamValue(token);
+      switch (keyword) {
+        case kwFftype: record.type = static_cast<TFormFieldType>(std::clamp(value, 0, 2)); break;
+        case kwFfres: result = value; break;
+        case kwFfdefres: record.defaultChecked = value == 1; break;
+        case kwFfsize: record.autoSize = value == 0; break;
+        case kwFfhps: record.size = std::clamp(value, 0, 3276); break;
+        default: break;
+      }
+    } else {
+      input.Advance(c == '\\' ? 2 : 1);
+    }
+    input.KeepFilled();
+  }
+  // 25 stands for "as the default".
+  record.checked = result == 25 ? record.defaultChecked : result == 1;
+  m_formField = std::move(record);
 }
 
 void TRtfFieldReader::AppendPageNumberField() {
@@ -116,6 +164,14 @@ bool TRtfFieldReader::FillEmptyResult(TField& field) {
       par.AppendToken(cpFont, m_parts.characters.Props()[cpFont]);
       return true;
     }
+    case kFieldTypeFormCheckBox:
+      par.AppendToken(cpFont, static_cast<int32_t>(FontManager().WingdingsFont().Handle));
+      par.AppendText(FormFieldResultText(field));
+      par.AppendToken(cpFont, m_parts.characters.Props()[cpFont]);
+      return true;
+    case kFieldTypeFormText:
+      par.AppendText(FormFieldResultText(field));
+      return true;
     case kFieldTypePrivate:
       return false;
     case kFieldTypeHyperlink: {

@@ -3,12 +3,13 @@
 // bookmarks and index entries.
 
 #include <cstddef>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "document/model/Field.h"
 #include "formats/ReaderFrame.h"
 
-class TField;
 class TRtfCharacterWords;
 class TRtfGroupParser;
 class TRtfInput;
@@ -33,6 +34,9 @@ class TRtfFieldReader {
   void ReadIndexEntry(size_t openingLength);
   // "\chpgn": a PAGE field, showing 1 until fields are updated.
   void AppendPageNumberField();
+  // "\formfield" group at "{" inside an instruction: the form field's data, for the field the
+  // instruction makes.
+  void ReadFormField(size_t openingLength);
   // The instruction the reader read from "\fldinst" makes the current field.
   void CreateFieldFromInstruction(const std::u16string& instruction);
 
@@ -50,4 +54,5 @@ class TRtfFieldReader {
   TField* m_current = nullptr;
   int m_fieldDepth = 0;
   std::set<std::u16string> m_bookmarkNames;
+  std::optional<TFormFieldRecord> m_formField;  // read in the current instruction
 };

@@ -588,7 +588,9 @@ class TRtfReader final : public TRtfGroupParser {
       if (c == '{') {
         const TRtfGroupWord word = m_input.GroupWord();
         const bool nestedDestination = word.keyword != kNoRtfKeyword && IsRtfDestination(word.keyword);
-        if (word.ignorable || m_depth >= kMaxRtfGroupDepth || (m_text.InFieldInstruction() && nestedDestination)) {
+        if (word.keyword == kwFormfield && m_text.InFieldInstruction()) {
+          m_fields.ReadFormField(word.openingLength);
+        } else if (word.ignorable || m_depth >= kMaxRtfGroupDepth || (m_text.InFieldInstruction() && nestedDestination)) {
           m_input.SkipGroup();
         } else {
           m_input.Advance(1);

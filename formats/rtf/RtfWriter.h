@@ -108,7 +108,7 @@ class TRtfWriter {
   bool inStyleSheet = false;
   bool inListTable = false;
   bool inListText = false;
-  bool inSymbolField = false;
+  bool inSymbolField = false;  // the field's result is left out (a symbol, a form check box)
   TCharProps charState{};
   int32_t charsetSlot = kWesternSlot;
   TParFormat lastParFormat{};

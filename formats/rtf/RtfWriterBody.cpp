@@ -561,9 +561,12 @@ void TRtfBodyWriter::WriteRtfRangeMark(const TContentToken& token, int32_t par, 
         m_writer.WriteRtfValue(kwLang, props[cpLanguage]);
       m_writer.WriteRtfText("  ");
       m_writer.WriteRtfString(field->text, true);
+      if (field->formField) WriteFormField(*field->formField);
       m_writer.WriteRtfText(" }}{\\fldrslt{");
       m_writer.WriteRtfValue(kwF, m_writer.FontNumber(font, m_writer.charsetSlot));
-      m_writer.inSymbolField = field->FieldType() == kFieldTypeSymbol;
+      // A check box's box, like a symbol's character, comes from what the instruction holds.
+      m_writer.inSymbolField = field->FieldType() == kFieldTypeSymbol ||
+                               (field->formField && field->formField->type == TFormFieldType::CheckBox);
       break;
     }
     case TFieldKind::Bookmark:
@@ -589,6 +592,20 @@ void TRtfBodyWriter::WriteRtfRangeMark(const TContentToken& token, int32_t par, 
       return;
   }
   m_writer.openRanges.push_back(field);
+}
+
+void TRtfBodyWriter::WriteFormField(const TFormFieldRecord& record) {
+  m_writer.WriteRtfText(" {\\*\\formfield{");
+  m_writer.WriteRtfValue(kwFftype, static_cast<int>(record.type));
+  if (record.type == TFormFieldType::CheckBox) {
+    m_writer.WriteRtfValue(kwFfres, record.checked ? 1 : 0);
+    m_writer.WriteRtfValue(kwFfdefres, record.defaultChecked ? 1 : 0);
+    m_writer.WriteRtfValue(kwFfsize, record.autoSize ? 0 : 1);
+    if (record.size > 0) m_writer.WriteRtfValue(kwFfhps, record.size);
+  }
+  m_writer.WriteRtfDestText(kwFfname, record.name, true);
+  m_writer.WriteRtfDestText(kwFfdeftext, record.defaultText, true);
+  m_writer.WriteRtfText("}}");
 }
 
 void TRtfBodyWriter::RewriteSectionAfterField(const TField& field) {

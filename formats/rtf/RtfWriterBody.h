@@ -13,6 +13,7 @@
 #include "formats/rtf/RtfKeywords.h"
 
 class TField;
+struct TFormFieldRecord;
 class TPar;
 class TRtfWriter;
 class TSection;
@@ -46,6 +47,8 @@ class TRtfBodyWriter {
   // Closing a field's groups drops the section words written inside it: a field that ends in a
   // later section than it began in writes them again.
   void RewriteSectionAfterField(const TField& field);
+  // "\formfield" group of a form field's instruction.
+  void WriteFormField(const TFormFieldRecord& record);
   void WriteRtfHeaderFooter(TField* container, const TSection& section, bool first, TRtfKeyword keyword);
   void WriteDropCapHeader(const TPar& par, const TField& dropCap);
   void WriteTableRowDefinition(int32_t par);

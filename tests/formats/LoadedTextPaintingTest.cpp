@@ -85,6 +85,20 @@ void CollectBlankLines(const TBox& box, const platform::TBitmap& image, std::vec
   for (const TBox* child : box.children) CollectBlankLines(*child, image, blank);
 }
 
+// The ink in the band of the paragraph's lines among the main-text lines of the box and its children.
+int32_t InkOfParagraph(const TBox& box, const platform::TBitmap& image, int32_t paragraph) {
+  const TDocView& view = box.doc->View();
+  int32_t ink = 0;
+  for (const TLine* line : box.lines) {
+    if (!line->Par || line->Par->GetIndex() != paragraph) continue;
+    const int32_t top = MapBoxPointToPage(box, {0, box.pixelInsets.top + view.TwipsToPixelsY(line->Top)}).y;
+    for (int32_t y = std::max(top, 0); y < std::min(top + GetLinePixelHeight(*line), image.Height()); ++y)
+      for (int32_t x = 0; x < image.Width(); ++x) ink += (image.PixelColor(x, y) & 0xFFFFFF) != 0xFFFFFF;
+  }
+  for (const TBox* child : box.children) ink += InkOfParagraph(*child, image, paragraph);
+  return ink;
+}
+
 }  // namespace
 
 TEST(LoadedTextPainting, EveryLaidOutLineOfTheFirstPageIsDrawn) {
@@ -146,4 +160,24 @@ TEST(LoadedTextPainting, DropCapsOfLoadedFilesAreDrawn) {
     CollectBlankLines(*painted.doc->Pages().front(), painted.image, blank);
     EXPECT_TRUE(blank.empty()) << path << ": nothing drawn for " << testing::PrintToString(blank);
   }
+}
+
+// A form check box read without a result is drawn as its box, crossed when checked.
+TEST(LoadedTextPainting, FormCheckBoxesAreDrawnAsBoxes) {
+  const auto checkBox = [](bool checked) {
+    return std::string("<w:p><w:r><w:fldChar w:fldCharType=\"begin\"><w:ffData><w:name w:val=\"Box\"/><w:checkBox>"
+                       "<w:sizeAuto/><w:default w:val=\"0\"/><w:checked w:val=\"") +
+           (checked ? "1" : "0") +
+           "\"/></w:checkBox></w:ffData></w:fldChar></w:r><w:r><w:instrText> FORMCHECKBOX </w:instrText></w:r>"
+           "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+  };
+  docxtest::TDocxPackage package;
+  package.body = checkBox(false) + checkBox(true);
+  const TPaintedPage painted = PaintFirstPage(package.Write("check-boxes.docx"));
+  ASSERT_TRUE(painted.doc && !painted.doc->Pages().empty());
+  const TBox& page = *painted.doc->Pages().front();
+  const int32_t unchecked = InkOfParagraph(page, painted.image, 0);
+  const int32_t checked = InkOfParagraph(page, painted.image, 1);
+  EXPECT_GT(unchecked, 0);
+  EXPECT_GT(checked, unchecked) << "a checked box is drawn crossed";
 }
