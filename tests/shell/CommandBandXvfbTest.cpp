@@ -50,24 +50,36 @@ wait $program
 exit 0
 )sh";
 
-TEST(CommandBandXvfb, RestingOnAFontBarOpensItsExtensionWhileTypingReachesTheDocument) {
-  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
-  const fs::path root = testsupport::TempDir() / "command-band-xvfb";
+// Runs the program under Xvfb on a one-paragraph document with the script after its start; gives
+// the document and the file the script wrote its window counts to.
+struct TBandRun {
+  fs::path document;
+  fs::path out;
+};
+
+TBandRun RunOnBandDocument(const std::string& name, const char* script) {
+  const fs::path root = testsupport::TempDir() / name;
   fs::remove_all(root);
   QProcessEnvironment env = testsupport::IsolatedProgramEnvironment(root);
-  const fs::path document = root / "band.rtf";
-  std::ofstream(document) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24\\par}";
-  const fs::path out = root / "windows.txt";
-  const fs::path script = root / "band.sh";
-  testsupport::WriteXvfbScript(script, testsupport::QelStartScript("\"$DOC\"") + kScript);
-  env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
-  env.insert(QStringLiteral("OUT"), QString::fromStdString(out.string()));
+  TBandRun result{root / "band.rtf", root / "windows.txt"};
+  std::ofstream(result.document) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24\\par}";
+  const fs::path scriptFile = root / "band.sh";
+  testsupport::WriteXvfbScript(scriptFile, testsupport::QelStartScript("\"$DOC\"") + script);
+  env.insert(QStringLiteral("DOC"), QString::fromStdString(result.document.string()));
+  env.insert(QStringLiteral("OUT"), QString::fromStdString(result.out.string()));
   env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
-  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, env);
-  ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
-  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(scriptFile, env);
+  EXPECT_TRUE(run.finished) << "xvfb-run did not finish";
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  return result;
+}
 
-  std::ifstream counts(out);
+TEST(CommandBandXvfb, RestingOnAFontBarOpensItsExtensionWhileTypingReachesTheDocument) {
+  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
+  const TBandRun band = RunOnBandDocument("command-band-xvfb", kScript);
+  if (HasFailure()) return;
+
+  std::ifstream counts(band.out);
   int before = 0, after = 0, whileTyping = 0, onButton = 0, afterLeaving = 0;
   ASSERT_TRUE(counts >> before >> after >> whileTyping >> onButton >> afterLeaving);
   EXPECT_EQ(after, before + 2) << "the extension window and its category label did not open";
@@ -75,7 +87,7 @@ TEST(CommandBandXvfb, RestingOnAFontBarOpensItsExtensionWhileTypingReachesTheDoc
   EXPECT_EQ(onButton, before + 3) << "the button's extended hint did not appear beside the File bar's extension";
   EXPECT_EQ(afterLeaving, before) << "the extension, its label or the hint stayed after the pointer left";
 
-  const testsupport::TSavedDocument saved(document);
+  const testsupport::TSavedDocument saved(band.document);
   ASSERT_TRUE(saved.loaded);
   TPar& par = saved->Par(0);
   TTextRange text;
@@ -104,22 +116,10 @@ exit 0
 
 TEST(CommandBandXvfb, ADropDownMenuOpenedAtOnceIsNotCoveredByTheBarsExtension) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
-  const fs::path root = testsupport::TempDir() / "command-band-drop-down-xvfb";
-  fs::remove_all(root);
-  QProcessEnvironment env = testsupport::IsolatedProgramEnvironment(root);
-  const fs::path document = root / "band.rtf";
-  std::ofstream(document) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24\\par}";
-  const fs::path out = root / "windows.txt";
-  const fs::path script = root / "drop-down.sh";
-  testsupport::WriteXvfbScript(script, testsupport::QelStartScript("\"$DOC\"") + kDropDownScript);
-  env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
-  env.insert(QStringLiteral("OUT"), QString::fromStdString(out.string()));
-  env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
-  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, env);
-  ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
-  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const TBandRun band = RunOnBandDocument("command-band-drop-down-xvfb", kDropDownScript);
+  if (HasFailure()) return;
 
-  std::ifstream counts(out);
+  std::ifstream counts(band.out);
   int before = 0, open = 0, closed = 0;
   ASSERT_TRUE(counts >> before >> open >> closed);
   EXPECT_EQ(open, before + 1) << "the date menu did not open, or the extension opened over it";
