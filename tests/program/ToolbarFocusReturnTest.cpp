@@ -107,13 +107,23 @@ TEST_F(ToolbarFocusReturn, ClosingAToolbarColourPaletteGivesTheKeyboardBackToThe
     ASSERT_NE(arrow, nullptr) << "the default bars show the button's arrow";
     BandItem<TCommandBarComboBox>(kFontBox)->setFocus();
     uitest::RunEventLoop(10);
-    // The palette runs until it closes: Esc closes it once it shows.
+    // The palette runs until it closes: Esc closes it once it shows, which may take long on a
+    // loaded machine.
     QPointer<TColorPalForm> shown;
-    QTimer::singleShot(100, [&shown] {
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&shown, &watch] {
       shown = ShownPalette();
-      if (shown) QTest::keyClick(shown, Qt::Key_Escape);
+      if (!shown) return;
+      watch.stop();
+      // A user's key comes after the window system's events of the showing (the test platform
+      // activates every window it shows), which a loaded machine may still hold.
+      QCoreApplication::processEvents();
+      QTest::keyClick(shown, Qt::Key_Escape);
     });
+    watch.start();
     QTest::mouseClick(arrow, Qt::LeftButton, Qt::NoModifier, arrow->rect().center());
+    watch.stop();
     uitest::RunEventLoop(20);
     ASSERT_NE(shown, nullptr) << "the arrow opened the colour palette";
     EXPECT_FALSE(shown->isVisible());

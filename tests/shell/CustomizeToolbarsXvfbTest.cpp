@@ -66,20 +66,23 @@ done
 xdotool windowfocus --sync "$dialog"
 sleep 0.5
 xdotool key alt+e Home Down space
-sleep 1
+wait_idle $program
 xdotool mousemove --window "$window" 16 45 click 1
-sleep 1.5
-# Slow steps: on a loaded machine the press and the moves may reach the program late.
-xdotool mousemove --window "$window" 16 45 mousedown 1
-sleep 0.8
-xdotool mousemove --window "$window" 16 60
-sleep 0.8
-xdotool mousemove --window "$window" 200 300
-sleep 0.8
-xdotool mousemove --window "$window" 600 500
+# Far enough from the click for the press to be no double click.
 sleep 1
+wait_idle $program
+# One step at a time: on a loaded machine the press and the moves may reach the program late.
+xdotool mousemove --window "$window" 16 45 mousedown 1
+wait_idle $program
+xdotool mousemove --window "$window" 16 60
+wait_idle $program
+xdotool mousemove --window "$window" 200 300
+wait_idle $program
+xdotool mousemove --window "$window" 600 500
+wait_idle $program
 xdotool mouseup 1
-sleep 1.5
+sleep 0.5
+wait_idle $program
 xdotool windowfocus --sync "$dialog"
 sleep 0.3
 xdotool key Return

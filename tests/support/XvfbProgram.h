@@ -59,6 +59,10 @@ inline void WriteXvfbScript(const std::filesystem::path& script, std::string_vie
 //                                window the window manager leaves alone, but no tooltip (the
 //                                toolkit types a menu shown again as a normal window)
 //   program_ended PID            the process has ended (a child not yet waited for included)
+//   wait_idle PID                waits (at most 15 s) until the process sleeps and has used no
+//                                more than a tick of processor time in 0.3 s: on a loaded
+//                                machine a step's events may reach the program long after they
+//                                were sent, and a process waiting for a processor uses none
 inline constexpr std::string_view kXvfbWaitFunctions = R"sh(
 wait_for() {
   until_time=$(($(date +%s) + $1)); shift
@@ -77,6 +81,17 @@ menu_open() {
 program_ended() {
   case "$(ps -o stat= -p "$1" 2>/dev/null)" in "" | Z*) return 0 ;; esac
   return 1
+}
+wait_idle() {
+  for i in $(seq 1 50); do
+    before=$(awk '{print $3, $14 + $15}' "/proc/$1/stat" 2>/dev/null) || return 0
+    sleep 0.3
+    after=$(awk '{print $3, $14 + $15}' "/proc/$1/stat" 2>/dev/null) || return 0
+    case "$before $after" in
+      S\ *\ S\ *) [ $((${after#S } - ${before#S })) -le 1 ] && return 0 ;;
+    esac
+  done
+  return 0
 }
 )sh";
 
