@@ -478,7 +478,7 @@ class TRtfReader final : public TRtfGroupParser {
       }
       case kwUd:
         m_input.Advance(openingLength);
-        ReadUnicodeAlternative();
+        ParseGroupBody(true);
         return;
       case kwUpr:
         m_input.Advance(openingLength);
@@ -657,34 +657,8 @@ class TRtfReader final : public TRtfGroupParser {
     return UnixSecondsFromLocalDateTime(value);
   }
 
-  // "{\*\ud ...}": its words and destination groups count, other groups and plain text not.
-  void ReadUnicodeAlternative() {
-    ++m_depth;
-    PushGroupState();
-    while (true) {
-      const int c = m_input.PeekInGroup();
-      if (c < 0) break;
-      if (c == '{') {
-        const TRtfGroupWord word = m_input.GroupWord();
-        if (word.keyword != kNoRtfKeyword && IsRtfDestination(word.keyword) && m_depth < kMaxRtfGroupDepth) {
-          HandleDestination(word.keyword, word.openingLength);
-        } else {
-          m_input.SkipGroup();
-        }
-      } else if (c == '\\' && IsRtfLetter(m_input.Peek(1))) {
-        TRtfToken token;
-        const int keyword = m_input.ReadControlWord(token);
-        HandleControlWord(token, keyword);
-      } else {
-        m_input.Advance(c == '\\' ? 2 : 1);
-      }
-      m_input.KeepFilled();
-    }
-    PopGroupState();
-    --m_depth;
-  }
-
-  // "{\upr {ANSI alternative}{\*\ud {Unicode alternative}}}": only the Unicode one is read.
+  // "{\upr {ANSI alternative}{\*\ud {Unicode alternative}}}": only the Unicode one is read, as
+  // any group is: its text (often in a group of its own) as well as its destinations.
   void ReadUpr() {
     while (m_input.Peek(0) >= 0 && m_input.Peek(0) <= ' ') m_input.Advance(1);
     if (m_input.Peek(0) == '{') m_input.SkipGroup();
@@ -692,7 +666,7 @@ class TRtfReader final : public TRtfGroupParser {
     if (m_input.Peek(0) == '{') {
       if (const TRtfGroupWord word = m_input.GroupWord(); word.keyword == kwUd) {
         m_input.Advance(word.openingLength);
-        ReadUnicodeAlternative();
+        ParseGroupBody(true);
       } else {
         m_input.SkipGroup();
       }

@@ -293,6 +293,10 @@ TEST(RtfReaderTest, GroupOpeningsOfOtherWriters) {
       // "{*\\word" without the backslash before the star.
       {"{\\rtf1 a{*\\xmlnstbl {\\xmlns1 http://example.com/}}b}", "0|ab\n"},
       {"{\\rtf1 a{*\\themedata 504b0304}b{* c}}", "0|ab* c\n"},
+      // "\upr" in the text: the Unicode alternative's text, plain or in groups, and not the ANSI one.
+      {"{\\rtf1 a{\\upr{G}{\\*\\ud{\\uc0\\u915}}}b}", "0|a\\u915b\n"},
+      {"{\\rtf1 a{\\upr{[G]}{\\*\\ud [\\uc0\\u915]}}b}", "0|a[\\u915]b\n"},
+      {"{\\rtf1 a{\\upr {G} {\\*\\ud{x}y}}b}", "0|axyb\n"},
   });
   TRtfRead info("{\\rtf1{\r\n\\info{\\title T}}a}");
   EXPECT_EQ(info.doc->properties.title, u"T");
