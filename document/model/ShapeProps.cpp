@@ -74,8 +74,8 @@ void TShapeProps::SetFloating(TShape& shape, bool floating) {
     if (wasUnloaded && IsPictureMemoryHigh()) graphic.SetUnloaded(true);
     const int32_t placedWidth = shape.placedRect.Width() > 0 ? shape.placedRect.Width() : naturalWidth * scaleX / 100;
     const int32_t placedHeight = shape.placedRect.Height() > 0 ? shape.placedRect.Height() : naturalHeight * scaleY / 100;
-    naturalWidth = width * kPictureTwipsPerPixel;
-    naturalHeight = height * kPictureTwipsPerPixel;
+    naturalWidth = PictureTwipsOfPixels(width);
+    naturalHeight = PictureTwipsOfPixels(height);
     // A picture without a size (a damaged file) stays at 100 %.
     scaleX = naturalWidth > 0 && placedWidth > 0 ? placedWidth * 100 / naturalWidth : 100;
     scaleY = naturalHeight > 0 && placedHeight > 0 ? placedHeight * 100 / naturalHeight : 100;

@@ -3,6 +3,7 @@
 // kept sorted by id, each id at most once, with the shape's size, scale, wrapping, z-order and
 // position. Its text form is the RTF shape-property groups the writers embed in pictures.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +40,14 @@ constexpr int32_t kShapePropFHorizRule = 948;
 constexpr int32_t kShapeTypePictureFrame = 75;
 // Picture pixels count as this many twips (96 pixels an inch).
 constexpr int32_t kPictureTwipsPerPixel = 15;
+// A picture side is at most this many twips (about 2,900 inches), so that sizes and their
+// scaling stay within range: a damaged picture may claim a side of a billion pixels.
+constexpr int32_t kMaxPictureTwips = 1 << 22;
+
+// The twips of a picture side of that many pixels.
+constexpr int32_t PictureTwipsOfPixels(int64_t pixels) {
+  return static_cast<int32_t>(std::clamp<int64_t>(pixels * kPictureTwipsPerPixel, 0, kMaxPictureTwips));
+}
 
 // Wrap polygons and shape-relative points lie in a square of this side mapped onto the shape.
 constexpr int32_t kShapeCoordinateRange = 21600;

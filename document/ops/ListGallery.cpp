@@ -71,8 +71,8 @@ TShape* LoadBulletPicture(TDoc& doc, const std::filesystem::path& path) {
   }
   png->SetUnloaded(true);
   shape->SwapGraphic(std::move(png));
-  shape->Props().naturalWidth = bitmap->Width() * kPictureTwipsPerPixel;
-  shape->Props().naturalHeight = bitmap->Height() * kPictureTwipsPerPixel;
+  shape->Props().naturalWidth = PictureTwipsOfPixels(bitmap->Width());
+  shape->Props().naturalHeight = PictureTwipsOfPixels(bitmap->Height());
   return shape;
 }
 

@@ -73,8 +73,8 @@ bool LoadClipboardPicture(TDoc& doc, TLoadedContent& content, platform::TBitmap 
   ConvertToPalettedBitmap(bitmap);
   shape->Graphic().SetKind(TGraphicKind::Png);
   if (!shape->Graphic().SetFile({}, platform::EncodePng(bitmap), false)) return false;
-  shape->Props().naturalWidth = width * kPictureTwipsPerPixel;
-  shape->Props().naturalHeight = height * kPictureTwipsPerPixel;
+  shape->Props().naturalWidth = PictureTwipsOfPixels(width);
+  shape->Props().naturalHeight = PictureTwipsOfPixels(height);
   shape->Props().SetProp(kShapePropLockAspectRatio, 1);
   doc.AddShape(shape.get());
   content.pictureShape = shape.release();

@@ -50,8 +50,8 @@ std::vector<uint8_t> ReadHead(const std::filesystem::path& path) {
 }
 
 void SetNaturalSize(TShape& shape, int64_t width, int64_t height) {
-  shape.Props().naturalWidth = static_cast<int32_t>(width * kPictureTwipsPerPixel);
-  shape.Props().naturalHeight = static_cast<int32_t>(height * kPictureTwipsPerPixel);
+  shape.Props().naturalWidth = PictureTwipsOfPixels(width);
+  shape.Props().naturalHeight = PictureTwipsOfPixels(height);
 }
 
 // A decoded bitmap kept as a PNG (with a palette where it has few colours) in a new temporary file.

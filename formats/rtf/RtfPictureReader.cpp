@@ -218,8 +218,8 @@ bool PutRtfPictureIntoShape(TRtfPicture& picture, TShape& shape) {
     props.scaleX = picture.scaleX;
     props.scaleY = picture.scaleY;
   } else {
-    props.naturalWidth = pixelWidth * kPictureTwipsPerPixel;
-    props.naturalHeight = pixelHeight * kPictureTwipsPerPixel;
+    props.naturalWidth = PictureTwipsOfPixels(pixelWidth);
+    props.naturalHeight = PictureTwipsOfPixels(pixelHeight);
     props.scaleX = props.scaleY = 100;
   }
   if (IsPictureMemoryHigh()) graphic.SetUnloaded(true);
