@@ -52,7 +52,7 @@ sleep 0.5
 xdotool key Return
 wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Font Format$"'
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$DOC" -nt "$settings"  # the save reached the file
 kill -TERM $program
 wait $program
 exit 0
