@@ -36,13 +36,12 @@ wait_idle $program
 xdotool mousemove --window "$window" 500 400 click 1
 wait_idle $program
 xdotool type --delay 60 "Rescued words"
-# The round runs a minute after the start, once the user has been idle for 5 s.
-copy=""
-for i in $(seq 1 120); do
-  copy=$(grep -l "Rescued words" "$TMPDIR"/~Cor*.cvd 2>/dev/null | head -n 1)
-  [ -n "$copy" ] && break
-  sleep 1
-done
+# The round runs a minute after the start, once the user has been idle for 5 s; one that came
+# while a loaded machine was still handling the keys holds only some of them, and the next round
+# writes the rest a minute later.
+copy_written() { grep -q "Rescued words" "$TMPDIR"/~Cor*.cvd 2>/dev/null; }
+wait_for 150 copy_written
+copy=$(grep -l "Rescued words" "$TMPDIR"/~Cor*.cvd 2>/dev/null | head -n 1)
 wait_idle $program
 kill -KILL $program
 wait $program
@@ -88,7 +87,7 @@ TEST(SafeCopyXvfb, TypedTextComesBackFromTheSafeCopyAfterAKill) {
   env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
   env.insert(QStringLiteral("INI"), QString::fromStdString(settings.string()));
   env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
-  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, env, {}, "1280x1024x24", 240000);
+  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, env, {}, "1280x1024x24", 300000);
   ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
   ASSERT_EQ(run.exitCode, 0) << run.errors;
 
