@@ -25,7 +25,7 @@ constexpr char kSettings[] = "[General]\r\nRunCount=1\r\n[LoadSave]\r\nAutoSave=
 
 // Each step waits for what it brings about: on a loaded machine keys may reach the program long
 // after they were sent, and a copy may still be written when it first shows.
-constexpr char kScript[] = R"(
+constexpr char kScript[] = R"sh(
 main_window() {
   xdotool search --sync --onlyvisible --name "^Corvanta Word Zozavadiz" 2>/dev/null | head -n 1
 }
@@ -39,9 +39,10 @@ xdotool type --delay 60 "Rescued words"
 # The round runs a minute after the start, once the user has been idle for 5 s; one that came
 # while a loaded machine was still handling the keys holds only some of them, and the next round
 # writes the rest a minute later.
-copy_written() { grep -q "Rescued words" "$TMPDIR"/~Cor*.cvd 2>/dev/null; }
+copies_with_words() { find "$TMPDIR" -name '~Cor*.cvd' -exec grep -l "Rescued words" {} + 2>/dev/null; }
+copy_written() { [ -n "$(copies_with_words)" ]; }
 wait_for 150 copy_written
-copy=$(grep -l "Rescued words" "$TMPDIR"/~Cor*.cvd 2>/dev/null | head -n 1)
+copy=$(copies_with_words | head -n 1)
 wait_idle $program
 kill -KILL $program
 wait $program
@@ -70,7 +71,7 @@ wait_idle $program
 kill -TERM $program
 wait $program
 exit 0
-)";
+)sh";
 
 TEST(SafeCopyXvfb, TypedTextComesBackFromTheSafeCopyAfterAKill) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
