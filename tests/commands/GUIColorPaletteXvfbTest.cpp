@@ -35,13 +35,17 @@ TEST(GUIColorPaletteXvfb, ThePaletteOpensBelowOrAboveNearTheFootAndHidesOnEscOrW
   const std::filesystem::path script = folder / "run.sh";
   testsupport::WriteXvfbScript(
       script,
-      "#!/bin/sh\n"
-      "window=$1; cd \"$2\" || exit 1; rm -f ready; \"$window\" ready status & pid=$!;"
-      "for i in $(seq 1 300); do [ -s ready ] && break; sleep 0.05; done;"
-      "set -- $(cat ready);"
-      "xdotool mousemove \"$1\" \"$2\" click 1; sleep 0.5; xdotool key Escape; sleep 0.5;"
-      "xdotool mousemove \"$3\" \"$4\" click 1; sleep 0.5; xdotool key Tab;"
-      "wait $pid\n");
+      // Each key waits until the palette it is for shows and the window has handled its click: on
+      // a loaded machine a click may reach the window long after it was sent.
+      "#!/bin/sh\n" + std::string(testsupport::kXvfbWaitFunctions) +
+          "window=$1; cd \"$2\" || exit 1; rm -f ready; \"$window\" ready status & pid=$!;"
+          "wait_for 60 test -s ready;"
+          "set -- $(cat ready);"
+          "xdotool mousemove \"$1\" \"$2\" click 1; wait_for 10 grep -q '^shown top' status; wait_idle $pid;"
+          "xdotool key Escape; wait_for 10 grep -q '^hidden top' status;"
+          "xdotool mousemove \"$3\" \"$4\" click 1; wait_for 10 grep -q '^shown foot' status; wait_idle $pid;"
+          "xdotool key Tab;"
+          "wait $pid\n");
   const testsupport::TXvfbRun run =
       testsupport::RunUnderXvfb(script, QProcessEnvironment::systemEnvironment(),
                                 {QStringLiteral(CORVANTA_GUI_COLOR_PALETTE), QString::fromStdString(folder.string())},

@@ -51,7 +51,7 @@ xdotool key --delay 200 Return
 xdotool type --delay 80 "Subtitle"
 sleep 0.5
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$DOC" -nt "$settings"  # the save reached the file
 kill -TERM $program
 # Where the keys went astray a question may hold the program: the saved file tells.
 wait_for 20 program_ended $program || kill -KILL $program

@@ -7,11 +7,22 @@
 #include <gtest/gtest.h>
 
 #include "commands/HotKeys.h"
+#include "document/model/CaretAttributes.h"
 #include "tests/program/ShownProgramFixture.h"
 
 namespace {
 
-using ColorHotKeyButton = testsupport::TShownProgramFixture;
+// A colour key with nothing selected switches its pen on: the program-wide mouse tool, which the
+// next test's program would find still on.
+class ColorHotKeyButton : public testsupport::TShownProgramFixture {
+ protected:
+  void TearDown() override {
+    HotKeyManager().paramLists = savedKeys;
+    MouseTool() = TMouseTool();
+    TShownProgramFixture::TearDown();
+  }
+  const decltype(THotKeyManager::paramLists) savedKeys = HotKeyManager().paramLists;
+};
 
 // Windows colour values (0x00BBGGRR), as the hot keys carry them.
 bool ShowsColor(QWidget& button, uint32_t color) {
@@ -36,7 +47,6 @@ TEST_F(ColorHotKeyButton, AColourHotKeyShowsItsColourOnTheToolbarButton) {
       {"highlight", THotKeyParamKind::HighlightColor, 704, 0x0030C0A0, Qt::Key_J},
   };
   constexpr uint8_t kCtrlAltShift = 7;
-  const auto savedKeys = HotKeyManager().paramLists;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
     HotKeyManager().AddParamHotKey(c.kind, {.Text = {}, .Value = static_cast<int32_t>(c.color)},
@@ -49,7 +59,6 @@ TEST_F(ColorHotKeyButton, AColourHotKeyShowsItsColourOnTheToolbarButton) {
     Refresh();
     EXPECT_TRUE(ShowsColor(*button, c.color));
   }
-  HotKeyManager().paramLists = savedKeys;
 }
 
 }  // namespace

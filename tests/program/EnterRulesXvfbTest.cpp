@@ -36,7 +36,7 @@ xdotool key --delay 300 Return Return
 xdotool type --delay 80 "After"
 sleep 0.5
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$DOC" -nt "$settings"  # the save reached the file
 kill -TERM $program
 wait $program
 exit 0

@@ -34,7 +34,7 @@ sleep 1
 xdotool type --delay 40 " END"
 sleep 0.5
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$DOC" -nt "$settings"  # the save reached the file
 kill -TERM $program
 wait $program
 exit 0

@@ -36,7 +36,7 @@ xdotool windowfocus --sync "$window"
 xdotool key --delay 200 ctrl+End
 xdotool type --delay 60 " and typed"
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$DOC" -nt "$settings"  # the save reached the file
 box=$(xdotool search --onlyvisible --name "^(Warning|Error|Information|Confirm)$" 2>/dev/null | head -n 1)
 if [ -n "$box" ]; then
   echo "saving letter.doc asked: $(xdotool getwindowname "$box")" >&2

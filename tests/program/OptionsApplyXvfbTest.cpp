@@ -56,7 +56,7 @@ wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Options$"'
 sleep 2
 "$GRAB" ")" + unmarked.string() + R"("
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$1" -nt "$0"  # the save reached the document (written before this script)
 )";
   const testsupport::TXvfbRun run =
       testsupport::RunPlacedMainWindow(root, {QString::fromStdString(rtf.string())}, steps, 120000);

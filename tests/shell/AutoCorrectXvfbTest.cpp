@@ -24,7 +24,7 @@ xdotool mousemove --window "$window" 500 400 click 1
 sleep 1
 xdotool type --delay 60 "i saw teh cat. it ran"
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$DOC" -nt "$settings"  # the save reached the file
 kill -TERM $program
 wait $program
 exit 0

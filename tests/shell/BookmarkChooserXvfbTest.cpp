@@ -35,7 +35,7 @@ sleep 1
 xdotool type --delay 100 "X"
 sleep 0.5
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$DOC" -nt "$settings"  # the save reached the file
 kill -TERM $program
 wait $program
 exit 0

@@ -39,7 +39,7 @@ xdotool key Return
 wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Columns$"'
 sleep 0.5
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$DOC" -nt "$settings"  # the save reached the file
 kill -TERM $program
 wait $program
 exit 0

@@ -24,27 +24,31 @@ namespace {
 // Small buttons on a 1280-pixel screen: the File and Edit bars are 118 and 98 pixels wide and
 // overlap by the frame width, so the Font bar starts 214 pixels into the band, below the menu bar;
 // the File bar's first button lies at its left.
-constexpr char kScript[] = R"sh(sleep 2
-visible_windows() { xdotool search --onlyvisible --pid $program 2>/dev/null | wc -l; }
+// Each step waits until the windows it should bring show: on a loaded machine the pointer's moves
+// and the bars' timers may reach the program long after. (While the pointer rests on a bar the
+// program is never idle: it follows the pointer.)
+constexpr char kScript[] = R"sh(visible_windows() { xdotool search --onlyvisible --pid $program 2>/dev/null | wc -l; }
+windows_are() { [ "$(visible_windows)" -eq "$1" ]; }
+wait_idle $program
 xdotool mousemove --window "$window" 600 500 click 1
-sleep 1
+wait_idle $program
 before=$(visible_windows)
 eval $(xdotool getwindowgeometry --shell "$window")
 xdotool mousemove --window "$window" 280 45
-sleep 1.5
+wait_for 15 windows_are $((before + 2))
 after=$(visible_windows)
 xdotool type --delay 40 "Typed under the bar"
 sleep 0.5
 still=$(visible_windows)
 echo "$before $after $still" > "$OUT"
 xdotool mousemove --window "$window" 16 45
-sleep 1.5
+wait_for 15 windows_are $((before + 3))
 echo "$(visible_windows)" >> "$OUT"
 xdotool mousemove --window "$window" 600 500
-sleep 1
+wait_for 15 windows_are $before
 echo "$(visible_windows)" >> "$OUT"
 xdotool key ctrl+s
-sleep 2
+wait_for 20 grep -q "Typed under the bar" "$DOC"
 kill -TERM $program
 wait $program
 exit 0
@@ -98,16 +102,19 @@ TEST(CommandBandXvfb, RestingOnAFontBarOpensItsExtensionWhileTypingReachesTheDoc
 // The pointer goes from the document straight onto the arrow of the Insert bar's date button and
 // clicks: the menu opens before the bar's timer saw the pointer resting. While the menu is open
 // the extension (and its label) must not open over it; once the menu closes, it opens.
-constexpr char kDropDownScript[] = R"sh(sleep 2
-visible_windows() { xdotool search --onlyvisible --pid $program 2>/dev/null | wc -l; }
+constexpr char kDropDownScript[] = R"sh(visible_windows() { xdotool search --onlyvisible --pid $program 2>/dev/null | wc -l; }
+windows_are() { [ "$(visible_windows)" -eq "$1" ]; }
+wait_idle $program
 xdotool mousemove --window "$window" 600 500 click 1
-sleep 1
+wait_idle $program
 before=$(visible_windows)
 xdotool mousemove --window "$window" 527 33 click 1
+wait_for 15 windows_are $((before + 1))
+# Longer than the bar's timer, which must not open the extension over the menu.
 sleep 1.5
 open=$(visible_windows)
 xdotool key Escape
-sleep 1.5
+wait_for 15 windows_are $((before + 2))
 echo "$before $open $(visible_windows)" > "$OUT"
 kill -TERM $program
 wait $program
@@ -130,25 +137,26 @@ TEST(CommandBandXvfb, ADropDownMenuOpenedAtOnceIsNotCoveredByTheBarsExtension) {
 // of its own) only while the band shows.
 constexpr char kAutoHideSettings[] = "[General]\r\nRunCount=1\r\n[View]\r\nToolbars=2\r\n";
 
-constexpr char kAutoHideScript[] = R"sh(#!/bin/sh
-visible_windows() { xdotool search --onlyvisible --pid $program 2>/dev/null | wc -l; }
+constexpr char kAutoHideScript[] = R"sh(visible_windows() { xdotool search --onlyvisible --pid $program 2>/dev/null | wc -l; }
+windows_are() { [ "$(visible_windows)" -eq "$1" ]; }
 "$QEL" -sfn "$INI" "$DOC" &
 program=$!
 window=$(xdotool search --sync --onlyvisible --name "^Corvanta Word Zozavadiz" 2>/dev/null | head -n 1)
-sleep 2
+wait_idle $program
 xdotool mousemove --window "$window" 600 500 click 1
-sleep 1
+wait_idle $program
 before=$(visible_windows)
 xdotool mousemove --window "$window" 280 45
+# Longer than the bar's timer, which must not answer while the band is hidden.
 sleep 1.5
 hidden=$(visible_windows)
 xdotool mousemove --window "$window" 280 2
 sleep 0.5
 xdotool mousemove --window "$window" 280 45
-sleep 1.5
+wait_for 15 windows_are $((before + 2))
 shown=$(visible_windows)
 xdotool mousemove --window "$window" 600 500
-sleep 1.5
+wait_for 15 windows_are $before
 xdotool mousemove --window "$window" 280 45
 sleep 1.5
 echo "$before $hidden $shown $(visible_windows)" > "$OUT"
@@ -168,7 +176,7 @@ TEST(CommandBandXvfb, AnAutoHiddenBandComesFromTheTopEdgeAndGoesWhenThePointerLe
   std::ofstream(settings, std::ios::binary) << kAutoHideSettings;
   const fs::path out = root / "windows.txt";
   const fs::path script = root / "autohide.sh";
-  testsupport::WriteXvfbScript(script, kAutoHideScript);
+  testsupport::WriteXvfbScript(script, "#!/bin/sh\n" + std::string(testsupport::kXvfbWaitFunctions) + kAutoHideScript);
   env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
   env.insert(QStringLiteral("INI"), QString::fromStdString(settings.string()));
   env.insert(QStringLiteral("OUT"), QString::fromStdString(out.string()));

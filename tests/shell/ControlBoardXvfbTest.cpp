@@ -26,7 +26,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kScript[] = R"(sleep 3
+// Each step waits until the program has handled the last one: on a loaded machine keys and
+// clicks may reach it long after they were sent.
+constexpr char kScript[] = R"(wait_idle $program
 for attempt in 1 2 3; do
   "$GRAB" "$OUT/on.png"
   touch "$OUT/shown"
@@ -35,21 +37,30 @@ for attempt in 1 2 3; do
 done
 read x y < "$OUT/click-$attempt"
 xdotool mousemove "$x" "$y"
-sleep 0.5
+wait_idle $program
 xdotool click 1
-sleep 1
+wait_idle $program
 xdotool mousemove 5 5
-sleep 2
+wait_idle $program
 "$GRAB" "$OUT/switched.png"
 xdotool windowfocus --sync "$window"
 xdotool key F6
-sleep 2
+wait_idle $program
 "$GRAB" "$OUT/hidden.png"
-xdotool key --delay 300 alt+v a s
-sleep 3
+menu_closed() { ! menu_open; }
+menu() {
+  xdotool key alt+v
+  wait_for 10 menu_open
+  for key in "$@"; do
+    wait_idle $program
+    xdotool key "$key"
+  done
+  wait_for 10 menu_closed
+  wait_idle $program
+}
+menu a s
 "$GRAB" "$OUT/again.png"
-xdotool key --delay 300 alt+v a p e
-sleep 3
+menu a p e
 "$GRAB" "$OUT/two.png"
 kill -TERM $program
 wait $program

@@ -19,10 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Each step waits for what it brings about, or until the program has handled it: on a loaded
+// machine keys may reach the program long after they were sent.
 constexpr char kScript[] = R"(xdotool windowfocus --sync "$window"
-sleep 1
+wait_idle $program
 xdotool key alt+t
-sleep 0.5
+wait_for 10 menu_open
 xdotool key e
 box=""
 for i in $(seq 1 40); do
@@ -32,20 +34,25 @@ for i in $(seq 1 40); do
 done
 if [ -z "$box" ]; then echo "no Envelopes dialog" >> "$LOG"; else
   xdotool windowfocus --sync "$box"
-  sleep 1
+  wait_idle $program
   import -window "$box" "$SHOTS/envelopes.png" 2>/dev/null || import -window root "$SHOTS/envelopes.png"
   xdotool type --delay 20 "Ann Lee"
   xdotool key Return
   xdotool type --delay 20 "1 Main St"
   xdotool key alt+o
-  sleep 0.3
+  wait_idle $program
   xdotool key alt+a
-  sleep 1.5
+  wait_for 20 sh -c '! xdotool search --onlyvisible --name "^Envelopes$"'
+  wait_idle $program
   # The offer to keep the address in an address book.
   offer=$(xdotool search --onlyvisible --name "^Confirm$" 2>/dev/null | head -n 1)
-  if [ -n "$offer" ]; then xdotool windowfocus --sync "$offer"; sleep 0.3; xdotool key Escape; sleep 0.5; fi
+  if [ -n "$offer" ]; then
+    xdotool windowfocus --sync "$offer"
+    xdotool key Escape
+    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Confirm$"'
+  fi
   xdotool windowfocus --sync "$window"
-  sleep 0.5
+  wait_idle $program
   xdotool key ctrl+s
   wait_for 20 grep -q "Ann Lee" "$DOC" || echo "the envelope was not saved" >> "$LOG"
 fi

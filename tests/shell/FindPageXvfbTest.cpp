@@ -22,13 +22,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kScript[] = R"(sleep 3
+// Each step waits until the program has handled the last one (and the search that typing starts
+// after a pause has run): on a loaded machine keys may reach the program long after they were sent.
+constexpr char kScript[] = R"(wait_idle $program
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+f
-sleep 2
+wait_idle $program
 xdotool search --onlyvisible --name "^Find/Replace$" > "$OUT/floating" 2>/dev/null
 xdotool type --delay 150 fox
-sleep 4
+wait_idle $program
+sleep 1
+wait_idle $program
 "$GRAB" "$OUT/page.png"
 kill -TERM $program
 wait $program

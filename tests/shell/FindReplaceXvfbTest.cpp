@@ -69,7 +69,7 @@ fi
 xdotool windowfocus --sync "$window"
 sleep 0.5
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$DOC" -nt "$settings"  # the save reached the file
 kill -TERM $program
 wait $program
 exit 0

@@ -21,12 +21,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The browse button is the middle one of the three under the vertical scroll bar's arrows.
+// The browse button is the middle one of the three under the vertical scroll bar's arrows. Each
+// step waits for what it brings about: on a loaded machine a click may reach the program long
+// after it was sent.
 constexpr char kScript[] = R"sh(xdotool mousemove --window "$window" 400 300 click 1
-sleep 1
+wait_idle $program
 "$GRAB" "$OUT/before.png"
 xdotool mousemove $BROWSE_X $BROWSE_Y click 1
-sleep 1
+wait_for 20 xdotool search --onlyvisible --name "^Select object$"
+wait_idle $program
 toolbar=$(xdotool search --onlyvisible --name "^Select object$" 2>/dev/null | head -n 1)
 if [ -n "$toolbar" ]; then
   xdotool getwindowgeometry --shell "$toolbar" > "$OUT/toolbar"
@@ -35,13 +38,13 @@ if [ -n "$toolbar" ]; then
 fi
 "$GRAB" "$OUT/open.png"
 xdotool type --delay 50 "Q"
-sleep 1
+wait_idle $program
 xdotool mousemove --window "$window" 400 300 click 1
-sleep 1
+wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Select object$"'
 xdotool search --onlyvisible --name "^Select object$" > "$OUT/after" 2>/dev/null
 "$GRAB" "$OUT/closed.png"
 xdotool key ctrl+s
-sleep 2
+wait_for 20 grep -q Q "$A"
 for attempt in 1 2 3 4 5; do
   program_ended $program && break
   xdotool key Escape

@@ -27,9 +27,10 @@ namespace {
 
 // A key sent while a loaded machine is still opening a window can be lost: each step waits for
 // what it brings about. The palette is dropped down from the keyboard (Alt+N, then Alt+Down).
-constexpr char kScript[] = R"(sleep 2
+constexpr char kScript[] = R"(palette_closed() { ! menu_open; }
+wait_idle $program
 xdotool mousemove --window "$window" 500 400 click 1
-sleep 1
+wait_idle $program
 xdotool key --delay 150 ctrl+Home ctrl+Right ctrl+shift+Right
 for attempt in 1 2 3; do
   xdotool windowfocus --sync "$window"
@@ -38,21 +39,23 @@ for attempt in 1 2 3; do
   xdotool key Escape Escape
 done
 dialog=$(xdotool search --onlyvisible --name "^Font Format$" | head -n 1)
-sleep 1
+wait_idle $program
 "$GRAB" "$OUT/font-dialog.png"
 xdotool key --delay 200 alt+n alt+Down
-sleep 1
+wait_for 10 menu_open
+wait_idle $program
 "$GRAB" "$OUT/font-palette.png"
 xdotool getwindowfocus getwindowname > "$OUT/active-with-palette"
 xdotool key Escape
-sleep 0.5
+wait_for 10 palette_closed
+wait_idle $program
 xdotool search --onlyvisible --name "^Font Format$" > "$OUT/dialog-after-escape"
 xdotool key --delay 200 alt+z ctrl+a 1 4 alt+b
-sleep 0.5
+wait_idle $program
 xdotool key Return
 wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Font Format$"'
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$DOC" -nt "$settings"  # the save reached the file
 kill -TERM $program
 wait $program
 exit 0

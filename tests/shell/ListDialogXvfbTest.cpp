@@ -50,7 +50,7 @@ xdotool key Return
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^List\$'" || fail "the List dialog stayed open"
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$DOC" -nt "$settings"  # the save reached the file
 kill -TERM $program
 wait $program
 exit 0

@@ -90,7 +90,8 @@ TEST_F(MainWindowXvfbTest, TheProgramShowsTheFirstPageAndKeepsItsPlace) {
   const fs::path rtf = root / "letter.rtf";
   std::ofstream(rtf) << kTwoPages;
   const testsupport::TXvfbRun run = testsupport::RunPlacedMainWindow(
-      root, {QString::fromStdString(rtf.string())}, "sleep 4\n");  // background pagination after 300 ms without input
+      // Background pagination runs after 300 ms without input, once the program has settled.
+      root, {QString::fromStdString(rtf.string())}, "wait_idle $pid\nsleep 0.5\nwait_idle $pid\n");
   ASSERT_TRUE(run.finished) << "the program did not close";
   ASSERT_EQ(run.exitCode, 0) << run.errors;
 
@@ -135,7 +136,8 @@ TEST_F(MainWindowXvfbTest, AnOpenedDocumentsListsShowTheirLabels) {
                         "{\\listoverride\\listid1\\listoverridecount0\\ls1}{\\listoverride\\listid2\\listoverridecount0\\ls2}}"
                         "\\f0\\fs24\\pard\\ls1\\fi-360\\li720 First item\\par Second item\\par\\pard\\ls2\\fi-360\\li720 A point"
                         "\\par\\pard After the lists.\\par}";
-  const testsupport::TXvfbRun run = testsupport::RunPlacedMainWindow(root, {QString::fromStdString(rtf.string())}, "sleep 4\n");
+  const testsupport::TXvfbRun run = testsupport::RunPlacedMainWindow(root, {QString::fromStdString(rtf.string())},
+                                                                    "wait_idle $pid\nsleep 0.5\nwait_idle $pid\n");
   ASSERT_TRUE(run.finished) << "the program did not close";
   ASSERT_EQ(run.exitCode, 0) << run.errors;
 

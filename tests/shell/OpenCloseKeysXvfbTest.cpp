@@ -117,7 +117,7 @@ alive "Ctrl+O"
 xdotool key ctrl+End
 xdotool type --delay 40 " and typed"
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$DOC" -nt "$settings"  # the save reached the file
 alive "typing into the opened document"
 )");
   std::ifstream in(opened);

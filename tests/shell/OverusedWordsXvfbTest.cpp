@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kScript[] = R"(sleep 2
+// Each step waits until the program has handled the last one: on a loaded machine keys may reach
+// it long after they were sent.
+constexpr char kScript[] = R"(wait_idle $program
 for attempt in 1 2 3; do
   xdotool windowfocus --sync "$window"
   xdotool key --delay 300 alt+t v
@@ -29,12 +31,12 @@ done
 tool=$(xdotool search --onlyvisible --name "^Overused Words$" | head -n 1)
 [ -n "$tool" ] && touch "$OUT/shown"
 xdotool windowfocus --sync "$tool"
-sleep 0.5
+wait_idle $program
 xdotool key Return
-sleep 1
+wait_idle $program
 "$GRAB" "$OUT/repetitions.png"
 xdotool key ctrl+Tab
-sleep 1.5
+wait_idle $program
 "$GRAB" "$OUT/frequencies.png"
 xdotool key Escape
 wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Overused Words$"' && touch "$OUT/closed"

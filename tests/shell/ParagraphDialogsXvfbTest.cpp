@@ -92,7 +92,7 @@ xdotool key --delay 200 alt+a Return
 closed "Paragraph Format"
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$DOC" -nt "$settings"  # the save reached the file
 kill -TERM $program
 wait $program
 exit 0

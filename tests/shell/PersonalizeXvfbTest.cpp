@@ -46,21 +46,26 @@ wait_for 30 xdotool search --onlyvisible --name "^Quick Personalization$" || ech
 wizard=$(xdotool search --onlyvisible --name "^Quick Personalization$" | head -n 1)
 for page in 0 1 2 3 4 5 6 7 8; do
   xdotool windowfocus --sync "$wizard"
-  sleep 1.5
+  wait_idle $program
   [ -n "$SHOTS" ] && "$GRAB" "$SHOTS/personalize-page-$page.png"
-  if [ $page = 1 ]; then xdotool key alt+l; sleep 1; fi
-  if [ $page != 8 ]; then xdotool key alt+n; sleep 1; fi
+  if [ $page = 1 ]; then xdotool key alt+l; wait_idle $program; fi
+  if [ $page != 8 ]; then xdotool key alt+n; wait_idle $program; fi
 done
 echo "pages" >> "$OUT"
 xdotool windowfocus --sync "$wizard"
 xdotool key $END
-sleep 1
-for i in $(seq 1 10); do
-  box=$(xdotool search --onlyvisible --name "^(Confirm|Information)$" 2>/dev/null | head -n 1)
-  if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; sleep 0.3; xdotool key Return; sleep 1; fi
+# Every question that follows is answered, however late a loaded machine shows it: until the
+# wizard has gone and the settled program shows none.
+question() { xdotool search --onlyvisible --name "^(Confirm|Information)$" 2>/dev/null | head -n 1; }
+wizard_closed() { ! xdotool search --onlyvisible --name "^Quick Personalization$" >/dev/null 2>&1; }
+for i in $(seq 1 60); do
+  wait_idle $program
+  box=$(question)
+  if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; xdotool key Return; continue; fi
+  wizard_closed && break
   sleep 0.5
 done
-wait_for 20 sh -c '! xdotool search --onlyvisible --name "^Quick Personalization$"' && echo "closed" >> "$OUT"
+wait_for 20 wizard_closed && echo "closed" >> "$OUT"
 )sh";
 
 constexpr char kEndScript[] = R"sh(

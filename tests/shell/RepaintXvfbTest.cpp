@@ -31,18 +31,21 @@ constexpr const char* kLetter =
     "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Dear reader,\\par "
     "the letters typed after this line are deleted again.\\par}";
 
-// A click below the text puts the caret at its end.
-constexpr const char* kTypeAndDelete = R"(sleep 4
+// A click below the text puts the caret at its end. Each step waits until the program has
+// handled the last one: on a loaded machine keys may reach it long after they were sent, and the
+// screenshot must show what the saved document paints.
+constexpr const char* kTypeAndDelete = R"(wait_idle $pid
 xdotool mousemove --window "$wid" 450 420 click 1
-sleep 1
+wait_idle $pid
 xdotool type --delay 80 "WXYZ"
-sleep 0.5
+wait_idle $pid
 xdotool key --delay 120 BackSpace BackSpace BackSpace BackSpace
-sleep 0.5
+wait_idle $pid
 xdotool type "!"
-sleep 0.5
+wait_idle $pid
 xdotool key ctrl+s
-sleep 2
+wait_for 20 grep -q 'deleted again.!' "$1"
+wait_idle $pid
 )";
 
 class RepaintXvfbTest : public testsupport::TShellFixture {

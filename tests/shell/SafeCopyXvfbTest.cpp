@@ -23,24 +23,27 @@ namespace {
 // The settings of both runs: no first-start offers, a safe copy every minute.
 constexpr char kSettings[] = "[General]\r\nRunCount=1\r\n[LoadSave]\r\nAutoSave=1\r\n";
 
-constexpr char kScript[] = R"(#!/bin/sh
+// Each step waits for what it brings about: on a loaded machine keys may reach the program long
+// after they were sent, and a copy may still be written when it first shows.
+constexpr char kScript[] = R"sh(
 main_window() {
   xdotool search --sync --onlyvisible --name "^Corvanta Word Zozavadiz" 2>/dev/null | head -n 1
 }
 "$QEL" -sfn "$INI" "$DOC" &
 program=$!
 window=$(main_window)
-sleep 2
+wait_idle $program
 xdotool mousemove --window "$window" 500 400 click 1
-sleep 1
+wait_idle $program
 xdotool type --delay 60 "Rescued words"
-# The round runs a minute after the start, once the user has been idle for 5 s.
-copy=""
-for i in $(seq 1 120); do
-  copy=$(find "$TMPDIR" -name '~Cor*.cvd' -size +0 2>/dev/null | head -n 1)
-  [ -n "$copy" ] && break
-  sleep 1
-done
+# The round runs a minute after the start, once the user has been idle for 5 s; one that came
+# while a loaded machine was still handling the keys holds only some of them, and the next round
+# writes the rest a minute later.
+copies_with_words() { find "$TMPDIR" -name '~Cor*.cvd' -exec grep -l "Rescued words" {} + 2>/dev/null; }
+copy_written() { [ -n "$(copies_with_words)" ]; }
+wait_for 150 copy_written
+copy=$(copies_with_words | head -n 1)
+wait_idle $program
 kill -KILL $program
 wait $program
 if [ -z "$copy" ]; then echo "no safe copy was written" >&2; exit 3; fi
@@ -55,18 +58,20 @@ for i in $(seq 1 60); do
 done
 if [ -z "$box" ]; then echo "the safe copy was not offered" >&2; kill -KILL $program; exit 4; fi
 xdotool windowfocus --sync "$box"
-sleep 0.3
+wait_idle $program
 xdotool key Return
-sleep 2
+wait_for 20 sh -c '! xdotool search --onlyvisible --name "^Confirm$"'
+wait_idle $program
 window=$(main_window)
 xdotool mousemove --window "$window" 500 400 click 1
-sleep 1
+wait_idle $program
 xdotool key ctrl+s
-sleep 2
+wait_for 30 grep -q "Rescued words" "$DOC"
+wait_idle $program
 kill -TERM $program
 wait $program
 exit 0
-)";
+)sh";
 
 TEST(SafeCopyXvfb, TypedTextComesBackFromTheSafeCopyAfterAKill) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
@@ -78,12 +83,12 @@ TEST(SafeCopyXvfb, TypedTextComesBackFromTheSafeCopyAfterAKill) {
   const fs::path settings = root / "settings.ini";
   std::ofstream(settings, std::ios::binary) << kSettings;
   const fs::path script = root / "kill-and-restore.sh";
-  testsupport::WriteXvfbScript(script, kScript);
+  testsupport::WriteXvfbScript(script, "#!/bin/sh\n" + std::string(testsupport::kXvfbWaitFunctions) + kScript);
 
   env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
   env.insert(QStringLiteral("INI"), QString::fromStdString(settings.string()));
   env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
-  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, env, {}, "1280x1024x24", 240000);
+  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, env, {}, "1280x1024x24", 300000);
   ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
   ASSERT_EQ(run.exitCode, 0) << run.errors;
 

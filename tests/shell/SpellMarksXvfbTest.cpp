@@ -37,7 +37,7 @@ sleep 1.5
 xdotool type " "
 sleep 1.5
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$1" -nt "$0"  # the save reached the document (written before this script)
 )";
   // AutoCorrect would put "the" in its place.
   const testsupport::TXvfbRun run = testsupport::RunPlacedMainWindow(

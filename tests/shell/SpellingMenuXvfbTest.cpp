@@ -80,7 +80,7 @@ sleep 1.5
 xdotool key Return
 sleep 1
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$1" -nt "$0"  # the save reached the document (written before this script)
 )";
   // Where the mark shows, the test tells the script where to click: above the mark's middle.
   QRect mark;

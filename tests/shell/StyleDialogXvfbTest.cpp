@@ -59,7 +59,7 @@ xdotool mousemove --window "$dialog" $((WIDTH - 137)) $((HEIGHT - 22)) click 1
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Style\$'" || fail "the Style dialog stayed open"
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$DOC" -nt "$settings"  # the save reached the file
 kill -TERM $program
 wait $program
 exit 0

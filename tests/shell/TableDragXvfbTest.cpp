@@ -35,7 +35,7 @@ sleep 0.3
 xdotool mouseup 1
 sleep 1
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$DOC" -nt "$settings"  # the save reached the file
 box=$(xdotool search --onlyvisible --name "^Save" 2>/dev/null | head -n 1)
 if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; sleep 0.3; xdotool key Return; sleep 2; fi
 kill -TERM $program

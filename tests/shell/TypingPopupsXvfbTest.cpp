@@ -56,7 +56,7 @@ sleep 1
 closed=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | wc -l)
 echo "before=$before after=$after tallest=$tallest closed=$closed active=$active main=$wid" > ")" + status.string() + R"("
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$1" -nt "$0"  # the save reached the document (written before this script)
 )";
   const testsupport::TXvfbRun run = testsupport::RunPlacedMainWindow(
       root, {QString::fromStdString(rtf.string())}, steps, 90000, {}, "[Autocorrect]\r\nFlags=7166\r\n");

@@ -31,7 +31,7 @@ xdotool type --delay 40 "The quick brown fox"
 xdotool key --delay 150 Home ctrl+Right ctrl+shift+Right ctrl+b End
 xdotool type --delay 40 " jumps"
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$DOC" -nt "$settings"  # the save reached the file
 kill -TERM $program
 wait $program
 exit 0

@@ -36,9 +36,10 @@ inline void ExpectDialogShots(const char* program, const std::string& folderName
   std::filesystem::create_directories(folder);
   const std::filesystem::path script = folder / "run.sh";
   WriteXvfbScript(script, "#!/bin/sh\nexec \"$1\" \"$2\"\n");
+  // The sanitised helper opens a score of dialogs: on a loaded machine that takes a minute.
   const TXvfbRun run = RunUnderXvfb(script, QProcessEnvironment::systemEnvironment(),
                                     {QString::fromUtf8(program), QString::fromStdString(folder.string())},
-                                    "800x600x24", 60000);
+                                    "800x600x24");
   ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
   EXPECT_TRUE(std::filesystem::exists(folder / "done")) << run.errors;
   for (const char* name : names) {

@@ -29,11 +29,15 @@ inline void GrabWindow(QWidget& window, const QString& shot) {
 // Photographs the modal window into the file once it is shown and painted, then closes it;
 // `before` runs on the shown window first (a click that leads to the page to photograph).
 inline void ShootWhenShown(const QString& shot, const std::function<void(QDialog&)>& before = {}) {
-  QTimer::singleShot(100, [shot, before] {
+  QTimer::singleShot(20, [shot, before] {
     QWidget* form = QApplication::activeModalWidget();
     if (!form || !form->windowHandle() || !form->windowHandle()->isExposed()) return ShootWhenShown(shot, before);
     if (before) before(*static_cast<QDialog*>(form));
-    QTimer::singleShot(400, [shot, form] {
+    // Once the events queued so far (those of `before` too) are handled, the window paints
+    // itself now: its pixels reach the X server ahead of the grab's request, however long a
+    // loaded machine takes.
+    QTimer::singleShot(0, [shot, form] {
+      form->repaint();
       GrabWindow(*form, shot);
       static_cast<QDialog*>(form)->reject();
     });

@@ -2,6 +2,10 @@
 // Running a shell script that drives the real program in a virtual X server (xvfb-run, with
 // xdotool for the keys and the mouse), for the tests that use the program as a user does.
 
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <QDeadlineTimer>
 #include <QPoint>
 #include <QProcess>
@@ -59,10 +63,12 @@ inline void WriteXvfbScript(const std::filesystem::path& script, std::string_vie
 //                                window the window manager leaves alone, but no tooltip (the
 //                                toolkit types a menu shown again as a normal window)
 //   program_ended PID            the process has ended (a child not yet waited for included)
-//   wait_idle PID                waits (at most 15 s) until the process sleeps and has used no
-//                                more than a tick of processor time in 0.3 s: on a loaded
+//   wait_idle PID                waits (at most 15 s) until the process's main thread ran
+//                                or waited for a processor less than 60 % of 0.3 s: on a loaded
 //                                machine a step's events may reach the program long after they
-//                                were sent, and a process waiting for a processor uses none
+//                                were sent. A busy program runs or waits to run all the time,
+//                                however loaded the machine; an idle one only for its timers
+//                                (the sanitised program's come to a tenth of a processor)
 inline constexpr std::string_view kXvfbWaitFunctions = R"sh(
 wait_for() {
   until_time=$(($(date +%s) + $1)); shift
@@ -83,13 +89,13 @@ program_ended() {
   return 1
 }
 wait_idle() {
-  for i in $(seq 1 50); do
-    before=$(awk '{print $3, $14 + $15}' "/proc/$1/stat" 2>/dev/null) || return 0
+  idle_until=$(($(date +%s) + 15))
+  while [ "$(date +%s)" -lt $idle_until ]; do
+    [ -r "/proc/$1/schedstat" ] || return 0
+    idle_before="$(cut -d ' ' -f 1,2 "/proc/$1/schedstat" 2>/dev/null) $(date +%s%N)"
     sleep 0.3
-    after=$(awk '{print $3, $14 + $15}' "/proc/$1/stat" 2>/dev/null) || return 0
-    case "$before $after" in
-      S\ *\ S\ *) [ $((${after#S } - ${before#S })) -le 1 ] && return 0 ;;
-    esac
+    idle_after="$(cut -d ' ' -f 1,2 "/proc/$1/schedstat" 2>/dev/null) $(date +%s%N)"
+    echo "$idle_before $idle_after" | awk '{ exit !(NF == 6 && ($4 + $5 - $1 - $2) * 10 < ($6 - $3) * 6) }' && return 0
   done
   return 0
 }
@@ -161,6 +167,9 @@ inline TXvfbRun RunUnderXvfb(const std::filesystem::path& script, QProcessEnviro
   env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:max_free_fill_size=4096:free_fill_byte=190"));
   QProcess xvfb;
   xvfb.setProcessEnvironment(env);
+  // A process group of the run's own: on a timeout the X server, the script and the programs it
+  // started end with xvfb-run, instead of loading the machine for the rest of the suite.
+  xvfb.setChildProcessModifier([] { ::setpgid(0, 0); });
   xvfb.start(QStringLiteral("xvfb-run"), QStringList{QStringLiteral("-a"), QStringLiteral("-s"),
                                                      QStringLiteral("-screen 0 ") + QString::fromUtf8(screen),
                                                      QString::fromStdString(script.string())} +
@@ -176,6 +185,14 @@ inline TXvfbRun RunUnderXvfb(const std::filesystem::path& script, QProcessEnviro
     run.finished = xvfb.waitForFinished(timeoutMs);
   }
   if (!run.finished) {
+    const pid_t group = static_cast<pid_t>(xvfb.processId());
+    if (group > 0) {
+      // The X server removes its lock file on a polite end; a program held by a question
+      // may not end on one.
+      ::kill(-group, SIGTERM);
+      xvfb.waitForFinished(1000);
+      ::kill(-group, SIGKILL);
+    }
     xvfb.kill();
     xvfb.waitForFinished(5000);
   }
