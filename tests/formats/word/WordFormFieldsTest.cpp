@@ -1,19 +1,27 @@
-// Legacy form fields through the Word 97-2003 reader: the data block in "Data" that a hidden
-// character of the field's code names reads into the field's form data, a damaged block gives none.
+// Legacy form fields through the Word 97-2003 reader and writer: the data block in "Data" that a
+// hidden character of the field's code names reads into the field's form data, a damaged block
+// gives none, a check box without a result shows its box, and what is written back is that
+// block again, a check box without the box we show for it; RTF -> DOC -> RTF keeps it all.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/Memory.h"
 #include "document/model/Document.h"
 #include "formats/DocumentLoader.h"
+#include "formats/WriterFrame.h"
+#include "formats/word/WordFib.h"
 #include "formats/word/WordFormFieldData.h"
+#include "platform/CompoundFile.h"
 #include "tests/formats/FormFieldDescription.h"
+#include "tests/formats/rtf/RtfLoad.h"
 #include "tests/support/InstalledLoader.h"
 #include "tests/support/TestSupport.h"
 
@@ -21,6 +29,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using TBytes = std::vector<uint8_t>;
+
+TBytes Written(TDoc& doc, TDocFormat format) {
+  TMemory target;
+  TDocSavingOptions options;
+  options.format = format;
+  options.target = &target;
+  EXPECT_TRUE(WriteDocument(doc, options).Ok());
+  return TBytes(target.Data(), target.Data() + target.Length());
+}
 
 std::unique_ptr<TDoc> ReadWordFile(const fs::path& path) {
   auto doc = CreateWindowlessDocument();
@@ -35,6 +52,51 @@ std::unique_ptr<TDoc> ReadWordFile(const fs::path& path) {
   return doc;
 }
 
+std::unique_ptr<TDoc> ReadWord(const TBytes& file) {
+  const fs::path path = testsupport::TempDir() / "form-fields.doc";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  return ReadWordFile(path);
+}
+
+TBytes Stream(const TBytes& file, const char16_t* name) {
+  platform::TCompoundStatus status{};
+  const std::unique_ptr<platform::TCompoundFile> storage = platform::TCompoundFile::FromBytes(file, status);
+  TBytes bytes;
+  if (storage != nullptr) EXPECT_EQ(storage->ReadStream(name, bytes), platform::TCompoundStatus::Ok);
+  return bytes;
+}
+
+// The modifiers of the character that names a form field's data: hidden, data, special, then
+// where the data lies.
+const TBytes kDataCharModifiers = {0x02, 0x08, 0x01, 0x06, 0x08, 0x01, 0x55, 0x08, 0x01, 0x03, 0x6A};
+
+// The text follows the file information block; these cases are all 8-bit text.
+constexpr ptrdiff_t kTextStart = 1536;
+
+struct TFormCase {
+  std::string field;      // the RTF field group
+  std::string described;  // formfieldtest::DescribedFormFields of the loaded document
+};
+
+const std::vector<TFormCase>& Cases() {
+  static const std::vector<TFormCase> cases = {
+      {"{\\field{\\*\\fldinst{ FORMCHECKBOX {\\*\\formfield{\\fftype1\\ffres1\\ffdefres0{\\*\\ffname Check1}}}}}{\\fldrslt }}",
+       "FORMCHECKBOX type 1 checked 1 default 0 auto name Check1 text  | [x]\n"},
+      {"{\\field{\\*\\fldinst{ FORMCHECKBOX {\\*\\formfield{\\fftype1\\ffres0\\ffdefres1\\ffsize1\\ffhps24"
+       "{\\*\\ffname Big}}}}}{\\fldrslt }}",
+       "FORMCHECKBOX type 1 checked 0 default 1 size 24 name Big text  | [ ]\n"},
+      {"{\\field{\\*\\fldinst{ FORMTEXT {\\*\\formfield{\\fftype0{\\*\\ffname Name}{\\*\\ffdeftext Your name}}}}}"
+       "{\\fldrslt Ann}}",
+       "FORMTEXT type 0 checked 0 default 0 auto name Name text Your name | Ann\n"},
+      // A text field without a result shows the blank Word shows.
+      {"{\\field{\\*\\fldinst{ FORMTEXT {\\*\\formfield{\\fftype0{\\*\\ffname Blank}}}}}{\\fldrslt }}",
+       "FORMTEXT type 0 checked 0 default 0 auto name Blank text  | _____\n"},
+  };
+  return cases;
+}
+
+std::string RtfOf(const std::string& field) { return "{\\rtf1\\ansi\\pard " + field + "\\par}"; }
+
 TFormFieldRecord CheckBox(bool checked, bool defaultChecked) {
   TFormFieldRecord record;
   record.type = TFormFieldType::CheckBox;
@@ -45,6 +107,39 @@ TFormFieldRecord CheckBox(bool checked, bool defaultChecked) {
 }
 
 }  // namespace
+
+TEST(WordFormFields, WriterStoresTheDataAndOurReaderReadsItBack) {
+  for (const TFormCase& c : Cases()) {
+    const std::unique_ptr<TDoc> doc = LoadRtfBytes(RtfOf(c.field));
+    ASSERT_EQ(formfieldtest::DescribedFormFields(*doc), c.described) << c.field;
+    const TBytes file = Written(*doc, TDocFormat::WordBinary);
+    // The data character names the block at the start of "Data", which holds the field's record.
+    const TBytes word = Stream(file, u"WordDocument");
+    const auto at = std::search(word.begin(), word.end(), kDataCharModifiers.begin(), kDataCharModifiers.end());
+    ASSERT_NE(at, word.end()) << c.field;
+    const TBytes data = Stream(file, u"Data");
+    const size_t offset = static_cast<size_t>(at - word.begin()) + kDataCharModifiers.size();
+    ASSERT_LE(offset + 4, word.size());
+    const uint32_t location = word[offset] | word[offset + 1] << 8 | word[offset + 2] << 16 | static_cast<uint32_t>(word[offset + 3]) << 24;
+    EXPECT_EQ(ReadWordFormFieldData(data, location), doc->RangeObjects().front()->formField) << c.field;
+    // A check box's box is drawn from its data: a result beside it would show twice in peers.
+    const auto text = word.begin() + kTextStart;
+    const auto textEnd = text + ParseWordFib(word).storyLength[static_cast<size_t>(TWordStory::Main)];
+    EXPECT_EQ(std::find_if(text, textEnd, [](uint8_t c) { return c == 0xA8 || c == 0xFD; }), textEnd) << c.field;
+    const std::unique_ptr<TDoc> again = ReadWord(file);
+    EXPECT_EQ(formfieldtest::DescribedFormFields(*again), c.described) << c.field;
+  }
+}
+
+TEST(WordFormFields, DamagedDataLocationGivesAFieldWithoutData) {
+  const std::unique_ptr<TDoc> doc = LoadRtfBytes(RtfOf(Cases().front().field));
+  TBytes file = Written(*doc, TDocFormat::WordBinary);
+  const auto at = std::search(file.begin(), file.end(), kDataCharModifiers.begin(), kDataCharModifiers.end());
+  ASSERT_NE(at, file.end());
+  std::fill_n(at + static_cast<ptrdiff_t>(kDataCharModifiers.size()), 4, 0x7F);
+  const std::unique_ptr<TDoc> read = ReadWord(file);
+  EXPECT_EQ(formfieldtest::DescribedFormFields(*read), "FORMCHECKBOX |  \n");
+}
 
 TEST(WordFormFields, RecordsReadOnlyFromWholeBlocks) {
   const TBytes box = WordFormFieldDataBlock(CheckBox(true, false));
@@ -96,4 +191,22 @@ TEST(WordFormFields, FieldsOfWordFilesKeepTheirData) {
                   formfieldtest::Narrowed((*form)->formField->name),
               c.first);
   }
+}
+
+TEST(WordFormFields, FormDataSurvivesRtfToDocToRtf) {
+  std::string rtf = "{\\rtf1\\ansi\\pard ";
+  std::string described;
+  for (const TFormCase& c : Cases()) {
+    rtf += c.field + " ";
+    described += c.described;
+  }
+  rtf += "\\par}";
+  const std::unique_ptr<TDoc> first = LoadRtfBytes(rtf);
+  ASSERT_EQ(formfieldtest::DescribedFormFields(*first), described);
+  const std::unique_ptr<TDoc> doc = ReadWord(Written(*first, TDocFormat::WordBinary));
+  EXPECT_EQ(formfieldtest::DescribedFormFields(*doc), described);
+  const TBytes written = Written(*doc, TDocFormat::Rtf);
+  const std::string back = std::string(written.begin(), written.end());
+  EXPECT_NE(back.find("{\\*\\formfield{\\fftype1\\ffres0\\ffdefres1\\ffsize1\\ffhps24{\\*\\ffname Big}}}"), std::string::npos) << back;
+  EXPECT_EQ(formfieldtest::DescribedFormFields(*LoadRtfBytes(back)), described);
 }
