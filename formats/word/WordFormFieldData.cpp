@@ -13,7 +13,7 @@ constexpr uint32_t kRecordVersion = 0xFFFFFFFF;
 constexpr uint32_t kStateAsDefault = 25;
 constexpr uint32_t kDefaultCheckBoxSize = 20;  // half-points, what Word stores for a box sized by its text
 constexpr int32_t kLargestCheckBoxSize = 3276;
-constexpr int kTextsAfterDefault = 5;          // format, help, status, entry and exit macros
+constexpr int kTextsAfterDefault = 5;  // format, help, status, entry and exit macros
 
 // Bits of the record's 16-bit flags.
 constexpr uint32_t kTypeMask = 0x0003;
