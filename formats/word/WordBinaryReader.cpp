@@ -21,6 +21,7 @@
 #include "formats/word/WordDocSettings.h"
 #include "formats/word/WordFib.h"
 #include "formats/word/WordFontTable.h"
+#include "formats/word/WordFormFieldData.h"
 #include "formats/word/WordListTables.h"
 #include "formats/word/WordPictures.h"
 #include "formats/word/WordPieceTable.h"
@@ -92,6 +93,8 @@ class TWordReader final : public TWordTextTarget {
   void HandleCellMark();
   void BreakSection(uint32_t cp);
   void AppendSymbolField(int32_t character);
+  // True when the character names a form field's data, which then goes to its field.
+  bool TakeFormFieldData();
   bool InsideTableOrRefused() const;
 
   void LookUpParagraph(uint32_t position, bool force);
@@ -650,6 +653,7 @@ void TWordReader::HandleCharacter(uint32_t cp, char16_t c, bool sixteenBit) {
 void TWordReader::HandleSpecial(uint32_t cp, char16_t c, bool sixteenBit) {
   switch (c) {
     case 1: {
+      if (TakeFormFieldData()) return;
       TWordPictureRun run;
       run.oleObject = m_chp[wcOle] == 1;
       run.picturePosition = m_chp[wcPicture];
@@ -670,7 +674,10 @@ void TWordReader::HandleSpecial(uint32_t cp, char16_t c, bool sixteenBit) {
         m_ranges->InlineTextBox(header ? TWordStory::HeaderTextBoxes : TWordStory::TextBoxes, drawn.textBoxNumber);
       return;
     }
-    case 19: m_ranges->FieldBegin(cp); return;
+    case 19:
+      m_ranges->FieldBegin(cp);
+      TakeFormFieldData();
+      return;
     case 20: m_ranges->FieldSeparator(); return;
     case 21: m_ranges->FieldEnd(cp); return;
     default: break;
@@ -687,6 +694,14 @@ void TWordReader::HandleSpecial(uint32_t cp, char16_t c, bool sixteenBit) {
   if (sixteenBit) {
     if (const int special = SpecialCharCode(c); special != 0) RtfReaderAppendSpecial(m_context, special);
   }
+}
+
+// A character of a field's code marked as carrying data names the form field's data; Word marks
+// a character after the instruction, other writers the field's begin.
+bool TWordReader::TakeFormFieldData() {
+  if (m_chp[wcFieldData] != 1 || !m_fib.IsWord97() || !m_ranges->InFieldCode()) return false;
+  m_ranges->SetFieldFormData(ReadWordFormFieldData(m_dataStream, m_chp[wcPicture]));
+  return true;
 }
 
 void TWordReader::AppendSymbolField(int32_t character) {

@@ -26,6 +26,7 @@
 #include "document/model/TableStructure.h"
 #include "formats/WriterFrame.h"
 #include "formats/word/WordFib.h"
+#include "formats/word/WordFormFieldData.h"
 #include "formats/word/WordListWriter.h"
 #include "formats/word/WordModifierWriter.h"
 #include "formats/word/WordPictureWriter.h"
@@ -115,6 +116,7 @@ class TWordDocWriter {
   void WriteParagraphText(int32_t index, int32_t first, int32_t last, const TTextRange& range);
   void WriteRangeObject(TField& field, bool start, int32_t parIndex, int32_t character);
   void WriteField(TField& field, bool start, int32_t parIndex, int32_t character);
+  void WriteFormFieldData(const TFormFieldRecord& record);
   void EndOpenRanges(int32_t parIndex);
   void WriteHiddenBookmarks();
   void WriteInlinePicture(TShape& shape);
@@ -178,6 +180,8 @@ class TWordDocWriter {
   std::vector<TBookmarkEntry> m_bookmarks;
   std::map<const TField*, size_t> m_bookmarkOf;
   std::vector<TField*> m_openRanges;
+  // A check box whose result is left out: readers draw the box from its data and would show both.
+  const TField* m_resultLeftOut = nullptr;
   std::vector<std::u16string> m_hiddenBookmarks;
   bool m_hiddenWritten = false;
   int32_t m_collapsedCounter = 0;
@@ -425,7 +429,7 @@ void TWordDocWriter::WriteParagraphText(int32_t index, int32_t first, int32_t la
           pastLast = true;
           break;
         }
-        WriteChar(ReadTextUnit(content.Data(), offset));
+        if (m_resultLeftOut == nullptr) WriteChar(ReadTextUnit(content.Data(), offset));
       }
       if (pastLast) break;
       continue;
@@ -453,6 +457,7 @@ void TWordDocWriter::WriteParagraphText(int32_t index, int32_t first, int32_t la
     }
     switch (token.tag) {
       case ttSpecialChar:
+        if (m_resultLeftOut != nullptr && token.value != scParagraphMark) break;
         switch (token.value) {
           case scParagraphMark: WriteChar(13); break;
           case scColumnBreak: WriteChar(14); break;
@@ -478,6 +483,7 @@ void TWordDocWriter::WriteParagraphText(int32_t index, int32_t first, int32_t la
       case ttCellEnd:
       case ttRowEnd: WriteChar(7); break;
       case ttShape:
+        if (m_resultLeftOut != nullptr) break;
         if (TShape* shape = ShapeHandles().Find(static_cast<THandle>(token.value))) WriteInlinePicture(*shape);
         break;
       case ttFieldStart:
@@ -535,6 +541,10 @@ void TWordDocWriter::WriteField(TField& field, bool start, int32_t parIndex, int
     for (const char16_t c : field.text) WriteChar(c);
     WriteChar(32);
     CloseCharRun();
+    if (field.formField && IsFormField(field.FieldType())) {
+      WriteFormFieldData(*field.formField);
+      if (field.formField->type == TFormFieldType::CheckBox && m_resultLeftOut == nullptr) m_resultLeftOut = &field;
+    }
     if (!indexEntry) {
       cps.push_back(StoryCp());
       descriptors.push_back({0x94, 0xFF});
@@ -543,6 +553,7 @@ void TWordDocWriter::WriteField(TField& field, bool start, int32_t parIndex, int
     m_current = before;
     return;
   }
+  if (&field == m_resultLeftOut) m_resultLeftOut = nullptr;
   if (!indexEntry) {
     cps.push_back(StoryCp());
     descriptors.push_back({0x95, 0x80});
@@ -553,6 +564,16 @@ void TWordDocWriter::WriteField(TField& field, bool start, int32_t parIndex, int
   else
     WriteSpecialRun(21, inside, {{0x0855, 1}});
   m_current = before;
+}
+
+// The data goes to "Data"; a hidden character after the instruction names it, as Word has it.
+void TWordDocWriter::WriteFormFieldData(const TFormFieldRecord& record) {
+  std::vector<uint8_t> location;
+  AppendWordShort(location, 0x6A03);
+  AppendWordLong(location, static_cast<uint32_t>(m_data.size()));
+  const std::vector<uint8_t> block = WordFormFieldDataBlock(record);
+  m_data.insert(m_data.end(), block.begin(), block.end());
+  WriteSpecialRun(1, m_current, {{0x0802, 1}, {0x0806, 1}, {0x0855, 1}}, location);
 }
 
 void TWordDocWriter::WriteRangeObject(TField& field, bool start, int32_t parIndex, int32_t character) {

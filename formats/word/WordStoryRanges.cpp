@@ -374,8 +374,13 @@ void TWordStoryRanges::FieldBegin(uint32_t cp) {
   m_levels.push_back(std::move(level));
 }
 
+void TWordStoryRanges::SetFieldFormData(std::optional<TFormFieldRecord> record) {
+  if (m_overflowLevels.empty() && !m_levels.empty() && m_levels.back().beforeSeparator) m_levels.back().formField = std::move(record);
+}
+
 TField* TWordStoryRanges::CreateLevelField(TLevel& level, uint8_t type) {
   level.field = NewFieldFromCode(m_context, level.code, type, m_story == TWordStory::Headers);
+  if (level.field != nullptr && IsFormField(level.field->FieldType())) level.field->formField = std::move(level.formField);
   level.resultPar = m_context.CurPar;
   level.resultChars = m_context.CurPar->CharCount();
   return level.field;
@@ -410,6 +415,14 @@ void TWordStoryRanges::InsertSymbolResult(TLevel& level) {
   par.AppendToken(cpFont, m_target->RunFont());
 }
 
+void TWordStoryRanges::InsertFormFieldResult(const TField& field) {
+  TPar& par = *m_context.CurPar;
+  const bool wingdings = FormFieldResultInWingdings(field);
+  if (wingdings) par.AppendToken(cpFont, static_cast<int32_t>(FontManager().WingdingsFont().Handle));
+  par.AppendText(FormFieldResultText(field));
+  if (wingdings) par.AppendToken(cpFont, m_target->RunFont());
+}
+
 void TWordStoryRanges::FieldEnd(uint32_t cp) {
   if (!m_overflowLevels.empty()) {
     m_overflowLevels.pop_back();
@@ -424,7 +437,8 @@ void TWordStoryRanges::FieldEnd(uint32_t cp) {
     if (TField* field = level.field) {
       const bool indexEntry = field->FieldType() == kFieldTypeIndexEntry;
       const bool emptyResult = m_context.CurPar == level.resultPar && m_context.CurPar->CharCount() == level.resultChars;
-      if (!indexEntry && emptyResult) m_context.CurPar->AppendText(u" ");
+      if (emptyResult && field->formField) InsertFormFieldResult(*field);
+      else if (!indexEntry && emptyResult) m_context.CurPar->AppendText(u" ");
       AppendEndToken(*field, m_context.CurPar->CharCount() == 0 && m_target->StoryParCount() > 1 && !indexEntry);
       std::erase(m_context.OpenRanges, field);
     }

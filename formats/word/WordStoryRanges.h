@@ -7,14 +7,15 @@
 #include <cstdint>
 #include <utility>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "document/model/Field.h"
 #include "formats/ReaderFrame.h"
 #include "formats/word/WordFib.h"
 
-class TField;
 class TPar;
 class TSection;
 
@@ -82,6 +83,8 @@ class TWordStoryRanges {
   bool InFieldCode() const { return !(m_levels.empty() && m_overflowLevels.empty()) && LevelInFieldCode(); }
   // Appends a character of a field's code.
   void AppendFieldCode(char16_t c);
+  // The form field data that a character of the innermost field's code names.
+  void SetFieldFormData(std::optional<TFormFieldRecord> record);
 
   // The paragraphs of text box k of the story (5 or 6), inlined at its anchor in the current
   // paragraph; nothing for an index beyond the boxes.
@@ -95,6 +98,7 @@ class TWordStoryRanges {
     TField* field = nullptr;
     const TPar* resultPar = nullptr;
     int32_t resultChars = 0;
+    std::optional<TFormFieldRecord> formField;
   };
   struct TNote {
     TField* reference = nullptr;  // null for a reference in deleted text
@@ -129,6 +133,8 @@ class TWordStoryRanges {
   void AppendEndToken(TField& field, bool toParBefore);
   TField* CreateLevelField(TLevel& level, uint8_t type);
   void InsertSymbolResult(TLevel& level);
+  // A form field without a result shows what Word draws for it.
+  void InsertFormFieldResult(const TField& field);
   bool EnclosingBeforeSeparator() const;
   // The slow part of InFieldCode, for when some field is open.
   bool LevelInFieldCode() const;
