@@ -147,7 +147,7 @@ void ComputeBoxPixelRects(TBox& box) {
     box.pixelRect.right = box.pixelRect.left + size.Width();
     box.pixelRect.bottom = box.pixelRect.top + size.Height();
   }
-  box.pixelInsets = view.TwipsRectToPixels(box.insets);
+  box.pixelInsets = ToPixelInsets(view.TwipsRectToPixels(box.insets));
   if (box.kind == TBoxKind::Table) {
     auto& table = static_cast<TTableBox&>(box);
     table.tablePixelRect = view.TwipsRectToPixels(table.tableRect);
@@ -174,7 +174,7 @@ void ComputeBoxPixelRects(TBox& box) {
     for (const TBorderSide side : {bsLeft, bsTop, bsRight, bsBottom}) {
       const int32_t twips = cell.cellRecord ? cell.cellRecord->borders[side].border.width : 0;
       const int32_t pixels = side == bsLeft || side == bsRight ? view.TwipsToPixelsX(twips) : view.TwipsToPixelsY(twips);
-      cell.borderPixelWidths[side] = twips != 0 ? std::max(1, pixels) : 0;
+      cell.borderPixelWidths[side] = ClampToPixels16(twips != 0 ? std::max(1, pixels) : 0);
     }
   }
   for (TBox* child : box.children) ComputeBoxPixelRects(*child);
@@ -191,7 +191,7 @@ int32_t GetBoxLineWidth(const TBox& box, int32_t parIndex) {
 TCellEdges GetCellEdges(const TCellBox& cell) {
   if (cell.HasFlag(bfRowEnd) || cell.cellIndex < 0 || !cell.row) return {kNoCellEdge, kNoCellEdge};
   const TRowFormat& format = cell.row->format;
-  const auto index = static_cast<size_t>(std::min(cell.cellIndex, kMaxTableCells - 1));
+  const auto index = static_cast<size_t>(std::min<int32_t>(cell.cellIndex, kMaxTableCells - 1));
   const int32_t left = index == 0 ? format.leftEdge : format.cells[index - 1].rightBoundary;
   return {left, format.cells[index].rightBoundary};
 }

@@ -159,7 +159,7 @@ TTableBorderPainter::TTableBorderPainter(TTableBorderGrid& grid, const TTableBox
 
 int32_t TTableBorderPainter::OwnWidth(const TCellBox& cell, TBorderSide side) const {
   if (DrawsNothing(cell.cellRecord->borders[side].border)) return 0;
-  return std::max(1, cell.borderPixelWidths[side]);
+  return std::max<int32_t>(1, cell.borderPixelWidths[side]);
 }
 
 int32_t TTableBorderPainter::CrossingWidth(const TCellFormat& cell, TBorderSide side) const {

@@ -149,7 +149,7 @@ TCellBox& TTableFiller::NewCellBox(const TRowState& row, int32_t cell, const TTe
   const TCellFormat& record = f.cells[static_cast<size_t>(cell)];
   box.flags = bfCell | bfArea | (row.counter == 0 ? uint32_t{bfFirstRowCell} : 0u);
   box.story = m_filler.box().story;
-  box.cellIndex = cell;
+  box.cellIndex = static_cast<int16_t>(cell);
   box.cellRange = cellRange;
   box.cellRecord = &record;
   box.row = row.row;
@@ -193,7 +193,7 @@ void TTableFiller::LayoutHiddenCell(const TTextRange& cellRange, const TCellBox&
   hidden.flags = bfCell | bfArea | bfHiddenCell;
   hidden.heightLimit = 0;
   hidden.story = m_filler.box().story;
-  hidden.cellIndex = cellIndex;
+  hidden.cellIndex = static_cast<int16_t>(cellIndex);
   hidden.cellRange = cellRange;
   hidden.cellRecord = &row.row->format.cells[static_cast<size_t>(cellIndex)];
   hidden.row = row.row;

@@ -1,8 +1,18 @@
 #include "document/model/LayoutBox.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "document/model/Section.h"
+
+int16_t ClampToPixels16(int32_t pixels) {
+  return static_cast<int16_t>(std::clamp<int32_t>(pixels, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+}
+
+TPixelInsets ToPixelInsets(const TRect& pixels) {
+  return {ClampToPixels16(pixels.left), ClampToPixels16(pixels.top), ClampToPixels16(pixels.right),
+          ClampToPixels16(pixels.bottom)};
+}
 
 TBox::~TBox() = default;
 

@@ -51,6 +51,36 @@ constexpr uint8_t kNoStory = 255;
 constexpr uint8_t kNoColumnIndex = 255;
 constexpr int32_t kUnlimitedHeight = 0x7FFFFFFF;
 
+// Window pixels a box record keeps in 16 bits (insets, border widths): far below the limit at any
+// zoom, and clamped to it for a damaged file's sizes. A long document holds tens of thousands of
+// boxes, so each field counts.
+struct TPixelInsets {
+  int16_t left = 0;
+  int16_t top = 0;
+  int16_t right = 0;
+  int16_t bottom = 0;
+};
+int16_t ClampToPixels16(int32_t pixels);
+TPixelInsets ToPixelInsets(const TRect& pixels);
+
+// A range of a cell box: paragraphs and characters, without the caret's page and line hints
+// (never set for cells).
+struct TBoxTextPos {
+  int32_t paragraph = 0;
+  int32_t character = 0;
+  operator TTextPos() const { return {.paragraph = paragraph, .character = character}; }  // NOLINT(google-explicit-constructor)
+};
+struct TBoxTextRange {
+  TBoxTextRange() = default;
+  TBoxTextRange(TBoxTextPos first, TBoxTextPos last) : start(first), end(last) {}
+  TBoxTextRange(const TTextRange& r)  // NOLINT(google-explicit-constructor)
+      : start{r.start.paragraph, r.start.character}, end{r.end.paragraph, r.end.character} {}
+  operator TTextRange() const { return {start, end}; }  // NOLINT(google-explicit-constructor)
+
+  TBoxTextPos start;
+  TBoxTextPos end;
+};
+
 struct TBox {
   explicit TBox(TBoxKind boxKind = TBoxKind::Plain) : kind(boxKind) {}
   virtual ~TBox();
@@ -80,7 +110,7 @@ struct TBox {
   TRect pixelRect;  // window pixels, clipped to the parent
   int32_t heightLimit = kUnlimitedHeight;
   TRect insets;  // left, top, right, bottom margins between the edge and the content
-  TRect pixelInsets;
+  TPixelInsets pixelInsets;
   int16_t columnLineBottom = 0;  // section part: how far down the column lines go
   int16_t spareSpace = 0;        // column: space granted below its last text box
   int32_t fillPos = 0;           // text box: where the next line goes
@@ -92,15 +122,21 @@ struct TCellBox : TBox {
   TCellBox() : TBox(TBoxKind::Cell) {}
   void Reset() override;
 
-  int32_t cellIndex = 0;  // -1 for the row-end box
-  TTextRange cellRange;
-  const TCellFormat* cellRecord = nullptr;  // inside the row's format
-  int32_t mergeEnd = 0;                     // ordinal of the last row a vertical merge spans
-  TTableRow* row = nullptr;
-  TTextRange rowRange;
+  // Ordered to pack against the box's end.
+  int16_t cellIndex = 0;  // -1 for the row-end box; a row has at most 63 cells
   // The four borders' widths (left, top, right, bottom) in pixels, at least 1 when not 0 twips.
-  std::array<int32_t, 4> borderPixelWidths{};
+  std::array<int16_t, 4> borderPixelWidths{};
+  int32_t mergeEnd = 0;  // ordinal of the last row a vertical merge spans
+  TBoxTextRange cellRange;
+  TBoxTextRange rowRange;
+  const TCellFormat* cellRecord = nullptr;  // inside the row's format
+  TTableRow* row = nullptr;
 };
+
+// A long table lays out a cell box and a text box for each of its cells: 168 and 232 bytes are heap
+// blocks of 176 and 240.
+static_assert(sizeof(TBox) <= 168, "a box grew past its heap block");
+static_assert(sizeof(TCellBox) <= 232, "a cell box grew past its heap block");
 
 struct TTableBox : TBox {
   TTableBox() : TBox(TBoxKind::Table) {}

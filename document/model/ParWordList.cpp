@@ -282,8 +282,7 @@ class TWordListBuilder {
 
 const TParWordList& BuildWordList(TPar& par, int32_t parIndex) {
   par.Normalize();
-  if (!par.wordList) par.wordList = std::make_unique<TParWordList>();
-  TParWordList& list = *par.wordList;
+  TParWordList& list = par.WordList();
   if (!par.HasFlag(pfWordListValid)) {
     list.entries.clear();
     list.sortedIndex.clear();

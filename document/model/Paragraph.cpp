@@ -262,6 +262,12 @@ TParExtras& TPar::Extras() {
   return *m_extras;
 }
 
+TParWordList& TPar::WordList() {
+  std::unique_ptr<TParWordList>& list = Extras().wordList;
+  if (!list) list = std::make_unique<TParWordList>();
+  return *list;
+}
+
 TParSpellData& TPar::Spell() {
   std::unique_ptr<TParSpellData>& spell = Extras().spell;
   if (!spell) spell = std::make_unique<TParSpellData>();

@@ -58,13 +58,14 @@ struct TParState {
 };
 
 // What list numbering keeps in a paragraph and, for a label paragraph, in the label.
+// The bytes come last: a paragraph packs its flags against them.
 struct TParListState {
+  TPar* owner = nullptr;        // label: the paragraph it labels
   int32_t number = 0;           // the paragraph's current list number
-  uint8_t level = 0;            // the list level, 0 in a single-level list
-  uint8_t numberAlignment = 0;  // label: 0 left, 1 centre, 2 right
   int32_t shift = 0;            // label: first line moved left by this, layout units
   int32_t pictureScale = 100;   // label: scale of the picture bullet, percent
-  TPar* owner = nullptr;        // label: the paragraph it labels
+  uint8_t level = 0;            // the list level, 0 in a single-level list
+  uint8_t numberAlignment = 0;  // label: 0 left, 1 centre, 2 right
 };
 
 // One spelling mark of a paragraph.
@@ -88,13 +89,14 @@ struct TParSpellData {
 };
 
 // What only some paragraphs carry, kept apart from the paragraph: a long document holds tens of
-// thousands of paragraphs, and most have no list label, anchored shape, spell data or screen
-// widths.
+// thousands of paragraphs, and most have no list label, anchored shape, spell data, word list or
+// screen widths.
 struct TParExtras {
   std::vector<uint8_t> screenPositions;
   std::unique_ptr<TPar> listLabel;
   std::vector<TShape*> anchoredShapes;
   std::unique_ptr<TParSpellData> spell;
+  std::unique_ptr<TParWordList> wordList;
 };
 
 class TPar {
@@ -182,14 +184,20 @@ class TPar {
   // The paragraph that shows this one's list number or bullet; owned.
   TPar* ListLabel() const { return m_extras ? m_extras->listLabel.get() : nullptr; }
   void SetListLabel(std::unique_ptr<TPar> label);
-  TParListState listState;
+  [[no_unique_address]] TParListState listState;
+
+ private:
+  uint16_t m_flags = 0;  // packs against the list state's end
+
+ public:
   // The spell-check bookkeeping, made on first use: most paragraphs of a long document are never
   // checked, and each would carry it otherwise.
   TParSpellData& Spell();
   TParSpellData* SpellData() { return m_extras ? m_extras->spell.get() : nullptr; }
   const TParSpellData* SpellData() const { return m_extras ? m_extras->spell.get() : nullptr; }
-  // The word-statistics cache (BuildWordList), valid while pfWordListValid is set.
-  std::unique_ptr<TParWordList> wordList;
+  // The word-statistics cache (BuildWordList), made on first use, valid while pfWordListValid is
+  // set.
+  TParWordList& WordList();
   // The space before and after in effect, twips; set by box filling.
   int32_t effectiveSpaceBefore = 0;
   int32_t effectiveSpaceAfter = 0;
@@ -210,14 +218,16 @@ class TPar {
 
   TDoc& m_owner;
   uint64_t m_textRevision = 0;
-  int32_t m_charCount = 0;
-  uint16_t m_flags = 0;
   std::vector<TLine*> m_lines;
-  mutable int32_t m_cachedIndex = -1;
-  TParFormat m_format;
   TMemory m_content;
   std::unique_ptr<TParExtras> m_extras;  // made when first needed
+  int32_t m_charCount = 0;
+  mutable int32_t m_cachedIndex = -1;
+  TParFormat m_format;
 };
+
+// A long document holds tens of thousands of paragraphs: 152 bytes is a heap block of 160.
+static_assert(sizeof(TPar) <= 152, "a paragraph grew past its heap block");
 
 // A new empty paragraph of the document, not in its list yet.
 std::unique_ptr<TPar> NewPar(TDoc& doc);

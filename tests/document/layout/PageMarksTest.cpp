@@ -314,7 +314,7 @@ TEST_F(PageMarksTest, HoveredTableShowsItsHandlesOrItsInsertionButton) {
     auto& cell = static_cast<TCellBox&>(*AppendNewBox(table, TBoxKind::Cell));
     cell.flags = bfCell | (c == 1 ? bfHiddenCell : 0u);
     cell.pixelRect = {c * 100, 0, c * 100 + 100, 100};
-    SetTextRange(cell.rowRange, 0, 0, 0, 1);
+    cell.rowRange = {{0, 0}, {0, 1}};
   }
   const std::string red = ColorText(ColorManager().AdaptColor(0x0000FF));
 
