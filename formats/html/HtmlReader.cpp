@@ -218,6 +218,10 @@ class THtmlReader {
         if (!ParHasContent() && PreviousParInTable()) EndHtmlParagraph();
         m_rows = &rows;
         m_tableWidth = -100;
+        // A table standing between the rows of another has spans and widths of its own.
+        m_outerTables.push_back({std::move(m_rowSpans), std::move(m_cellWidths)});
+        m_rowSpans.clear();
+        m_cellWidths.clear();
       }
       if (code == Td || code == Th) StartCell();
     }
@@ -301,6 +305,9 @@ class THtmlReader {
     if (code == Table && structure) {
       m_rows = savedRows;
       m_tableWidth = savedTableWidth;
+      m_rowSpans = std::move(m_outerTables.back().rowSpans);
+      m_cellWidths = std::move(m_outerTables.back().cellWidths);
+      m_outerTables.pop_back();
     }
     m_list = savedList;
     m_level = savedLevel;
@@ -758,6 +765,11 @@ class THtmlReader {
   int32_t m_tableWidth = -100;
   std::vector<std::vector<TCellSpans>> m_rowSpans;  // per row of the table, per cell
   std::vector<std::vector<int32_t>> m_cellWidths;   // per row, per cell; kUnsetProp none
+  struct TOuterTable {
+    std::vector<std::vector<TCellSpans>> rowSpans;
+    std::vector<std::vector<int32_t>> cellWidths;
+  };
+  std::vector<TOuterTable> m_outerTables;  // the tables a table being read stands in
 };
 
 }  // namespace
