@@ -22,6 +22,7 @@
 #include "platform/CompoundFile.h"
 #include "tests/formats/FormFieldDescription.h"
 #include "tests/formats/rtf/RtfLoad.h"
+#include "tests/formats/word/WordFileReading.h"
 #include "tests/support/InstalledLoader.h"
 #include "tests/support/TestSupport.h"
 
@@ -37,25 +38,6 @@ TBytes Written(TDoc& doc, TDocFormat format) {
   options.target = &target;
   EXPECT_TRUE(WriteDocument(doc, options).Ok());
   return TBytes(target.Data(), target.Data() + target.Length());
-}
-
-std::unique_ptr<TDoc> ReadWordFile(const fs::path& path) {
-  auto doc = CreateWindowlessDocument();
-  TDocOpeningOptions options;
-  options.fileName = path;
-  options.format = TDocFormat::WordBinary;
-  TDocumentFiles* previous = SetDocumentFiles(nullptr);
-  InstallDocumentLoader();
-  const bool loaded = doc->Load(options);
-  SetDocumentFiles(previous);
-  EXPECT_TRUE(loaded) << path;
-  return doc;
-}
-
-std::unique_ptr<TDoc> ReadWord(const TBytes& file) {
-  const fs::path path = testsupport::TempDir() / "form-fields.doc";
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  return ReadWordFile(path);
 }
 
 TBytes Stream(const TBytes& file, const char16_t* name) {
@@ -126,7 +108,7 @@ TEST(WordFormFields, WriterStoresTheDataAndOurReaderReadsItBack) {
     const auto text = word.begin() + kTextStart;
     const auto textEnd = text + ParseWordFib(word).storyLength[static_cast<size_t>(TWordStory::Main)];
     EXPECT_EQ(std::find_if(text, textEnd, [](uint8_t c) { return c == 0xA8 || c == 0xFD; }), textEnd) << c.field;
-    const std::unique_ptr<TDoc> again = ReadWord(file);
+    const std::unique_ptr<TDoc> again = ReadWord(file, "form-fields.doc");
     EXPECT_EQ(formfieldtest::DescribedFormFields(*again), c.described) << c.field;
   }
 }
@@ -137,7 +119,7 @@ TEST(WordFormFields, DamagedDataLocationGivesAFieldWithoutData) {
   const auto at = std::search(file.begin(), file.end(), kDataCharModifiers.begin(), kDataCharModifiers.end());
   ASSERT_NE(at, file.end());
   std::fill_n(at + static_cast<ptrdiff_t>(kDataCharModifiers.size()), 4, 0x7F);
-  const std::unique_ptr<TDoc> read = ReadWord(file);
+  const std::unique_ptr<TDoc> read = ReadWord(file, "form-fields.doc");
   EXPECT_EQ(formfieldtest::DescribedFormFields(*read), "FORMCHECKBOX |  \n");
 }
 
@@ -203,7 +185,7 @@ TEST(WordFormFields, FormDataSurvivesRtfToDocToRtf) {
   rtf += "\\par}";
   const std::unique_ptr<TDoc> first = LoadRtfBytes(rtf);
   ASSERT_EQ(formfieldtest::DescribedFormFields(*first), described);
-  const std::unique_ptr<TDoc> doc = ReadWord(Written(*first, TDocFormat::WordBinary));
+  const std::unique_ptr<TDoc> doc = ReadWord(Written(*first, TDocFormat::WordBinary), "form-fields.doc");
   EXPECT_EQ(formfieldtest::DescribedFormFields(*doc), described);
   const TBytes written = Written(*doc, TDocFormat::Rtf);
   const std::string back = std::string(written.begin(), written.end());

@@ -44,6 +44,7 @@
 #include "tests/formats/docx/DocxLoad.h"
 #include "tests/formats/rtf/RtfLoad.h"
 #include "tests/formats/word/DocxListDocument.h"
+#include "tests/formats/word/WordFileReading.h"
 #include "tests/support/ContentBuilder.h"
 #include "tests/support/CorpusLoad.h"
 #include "tests/support/DocumentDump.h"
@@ -158,21 +159,6 @@ bool HoldsModifier(const TBytes& list, uint16_t opcode, uint8_t value) {
   return std::search(list.begin(), list.end(), wanted.begin(), wanted.end()) != list.end();
 }
 
-// The document our reader makes of the file.
-std::unique_ptr<TDoc> ReadWord(const TBytes& file, const std::string& name) {
-  const fs::path path = testsupport::TempDir() / name;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  auto doc = CreateWindowlessDocument();
-  TDocOpeningOptions options;
-  options.fileName = path;
-  options.format = TDocFormat::WordBinary;
-  TDocumentFiles* previous = SetDocumentFiles(nullptr);
-  InstallDocumentLoader();
-  const bool loaded = doc->Load(options);
-  SetDocumentFiles(previous);
-  EXPECT_TRUE(loaded) << name;
-  return doc;
-}
 
 // Both note separator lines are shown, as in a new document of the user's.
 std::unique_ptr<TDoc> Rtf(const std::string& rtf) {
