@@ -86,6 +86,12 @@ TDoc* TFindPageModel::DocumentAt(uint32_t index) const {
 
 void TFindPageModel::NoteEdit(uint32_t tick) { m_editTick = tick == 0 ? 1 : tick; }
 
+uint32_t TFindPageModel::PauseLeft(uint32_t tick) const {
+  if (!EditPending()) return 0;
+  const uint32_t elapsed = platform::TickDiff(tick, m_editTick);
+  return elapsed < kEditPauseMs ? kEditPauseMs - elapsed : 0;
+}
+
 std::string TFindPageModel::CheckFindInput() {
   m_patternValid = false;
   const TFindReplaceState& state = m_window.State();

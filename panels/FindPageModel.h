@@ -81,6 +81,8 @@ class TFindPageModel {
   // An edit in one of the page's boxes at the tick: the list waits for the pause after it.
   void NoteEdit(uint32_t tick);
   bool EditPending() const { return m_editTick != 0; }
+  // Milliseconds until the pause after the last edit ends (0 when it has or none is pending).
+  uint32_t PauseLeft(uint32_t tick) const;
   // The input check: empty when "Find what" compiles, else why not.
   std::string CheckFindInput();
   bool PatternValid() const { return m_patternValid; }

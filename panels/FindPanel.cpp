@@ -246,6 +246,7 @@ void TFindPanel::BuildControls() {
   });
   m_pause = new QTimer(this);
   m_pause->setSingleShot(true);
+  m_pause->setTimerType(Qt::PreciseTimer);
   connect(m_pause, &QTimer::timeout, this, [this] {
     Refresh(DocShell().ActiveDocument());
     ScheduleWork();
@@ -263,7 +264,8 @@ void TFindPanel::BoxEdited(TFindBox box) {
 
 void TFindPanel::ScheduleWork() {
   if (m_model->EditPending()) {
-    m_pause->start(static_cast<int>(kEditPauseMs));
+    // Only what is left of the pause: a timer that fired a little early must not start it again.
+    m_pause->start(static_cast<int>(std::max<uint32_t>(1, m_model->PauseLeft(platform::TickCount()))));
     return;
   }
   if (m_model->PatternValid() && !m_model->ResultsComplete()) m_work->start();

@@ -224,6 +224,9 @@ TEST_F(FindPage, TypingRebuildsTheListOnlyAfterThePause) {
   page.NoteEdit(tick);
   tick += 1000;
   EXPECT_EQ(page.Refresh(tick, false).resultsLabel, rebuilt);
+  // A refresh a little early waits only for what is left of the pause.
+  EXPECT_EQ(page.PauseLeft(tick), 1u);
+  EXPECT_EQ(page.PauseLeft(tick + 1), 0u);
   tick += 1;
   view = page.Refresh(tick, false);
   EXPECT_FALSE(page.EditPending());
