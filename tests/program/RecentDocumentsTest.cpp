@@ -158,13 +158,14 @@ sleep 1
 xdotool type --delay 40 "First"
 xdotool key ctrl+s
 answer_save_as
+wait_for 20 grep -q "First" "$DOC"
 xdotool key ctrl+w
 sleep 1
 choose_first_recent
 xdotool key ctrl+Home
 xdotool type --delay 40 "Second "
 xdotool key ctrl+s
-sleep 1
+wait_for 20 grep -q "Second" "$DOC"
 xdotool key ctrl+w
 sleep 1
 kill -TERM $program
@@ -178,7 +179,7 @@ choose_first_recent
 xdotool key ctrl+Home
 xdotool type --delay 40 "Third "
 xdotool key ctrl+s
-sleep 1
+wait_for 20 grep -q "Third" "$DOC"
 xdotool key ctrl+w
 sleep 1
 kill -TERM $program

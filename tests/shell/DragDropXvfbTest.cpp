@@ -40,8 +40,9 @@ for point in "172 124" "180 130" "260 200" "500 300" "800 400" "880 450" "950 48
 done
 xdotool mouseup 1
 wait_for 20 program_ended $target
+wait_idle $program
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$DOC" -nt "$settings"  # the save reached the file
 box=$(xdotool search --onlyvisible --name "^Save" 2>/dev/null | head -n 1)
 if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; sleep 0.3; xdotool key Return; sleep 2; fi
 kill -TERM $program
@@ -72,8 +73,9 @@ wait_for 20 program_ended $source
 sleep 1
 xdotool getwindowfocus > "$OUT/focus-after"
 echo "$window" > "$OUT/program-window"
+wait_idle $program
 xdotool key ctrl+s
-sleep 2
+wait_for 20 test "$DOC" -nt "$settings"  # the save reached the file
 box=$(xdotool search --onlyvisible --name "^Save" 2>/dev/null | head -n 1)
 if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; sleep 0.3; xdotool key Return; sleep 2; fi
 kill -TERM $program

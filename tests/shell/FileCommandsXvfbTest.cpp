@@ -21,13 +21,14 @@ xdotool mousemove --window "$window" 500 400 click 1
 sleep 1
 xdotool type --delay 40 "Kept words"
 xdotool key ctrl+s
-sleep 1
+wait_for 20 grep -q "Kept words" "$DOC"
 xdotool key ctrl+n
 sleep 2
 xdotool type --delay 40 "Fresh words"
 xdotool key ctrl+s
 )";
-constexpr char kScriptEnd[] = R"(xdotool key ctrl+w
+constexpr char kScriptEnd[] = R"(wait_for 20 grep -q "Fresh words" "$NEW"
+xdotool key ctrl+w
 sleep 1
 xdotool key ctrl+w
 sleep 1
