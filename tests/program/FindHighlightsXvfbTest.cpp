@@ -25,9 +25,11 @@ constexpr char kScript[] = R"(sleep 3
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+f
 sleep 2
+wait_idle $program
 "$GRAB" "$OUT/before.png"
 xdotool type --delay 150 fox
 sleep 4
+wait_idle $program
 "$GRAB" "$OUT/after.png"
 kill -TERM $program
 wait $program

@@ -27,9 +27,11 @@ namespace {
 constexpr char kSteps[] = R"sh(sleep 2
 xdotool windowfocus --sync "$window"
 sleep 0.5
+wait_idle $program
 "$GRAB" "$OUT/start.png"
 xdotool key ctrl+End
 sleep 1
+wait_idle $program
 "$GRAB" "$OUT/end.png"
 xdotool type --delay 40 " END"
 sleep 0.5

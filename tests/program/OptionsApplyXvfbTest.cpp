@@ -38,6 +38,7 @@ xdotool mousemove --window "$wid" 450 420 click 1
 sleep 1
 xdotool type --delay 80 " More wrongg wordz "
 sleep 2
+wait_idle $pid
 "$GRAB" ")" + marked.string() + R"("
 xdotool key alt+t
 sleep 0.7
@@ -50,10 +51,12 @@ xdotool mousemove --window "$options" 54 88 click 1
 sleep 0.7
 xdotool key alt+u
 sleep 0.5
+wait_idle $pid
 "$GRAB" ")" + dialog.string() + R"("
 xdotool key Return
 wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Options$"'
 sleep 2
+wait_idle $pid
 "$GRAB" ")" + unmarked.string() + R"("
 xdotool key ctrl+s
 wait_for 20 test "$1" -nt "$0"  # the save reached the document (written before this script)

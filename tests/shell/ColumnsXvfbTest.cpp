@@ -34,6 +34,7 @@ done
 sleep 1
 xdotool key --delay 150 alt+n ctrl+a 2 Tab
 sleep 1
+wait_idle $program
 "$GRAB" "$OUT/columns.png"
 xdotool key Return
 wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Columns$"'

@@ -30,6 +30,7 @@ namespace {
 // clicks may reach it long after they were sent.
 constexpr char kScript[] = R"(wait_idle $program
 for attempt in 1 2 3; do
+  wait_idle $program
   "$GRAB" "$OUT/on.png"
   touch "$OUT/shown"
   wait_for 20 test -s "$OUT/click-$attempt" && break
@@ -59,8 +60,10 @@ menu() {
   wait_idle $program
 }
 menu a s
+wait_idle $program
 "$GRAB" "$OUT/again.png"
 menu a p e
+wait_idle $program
 "$GRAB" "$OUT/two.png"
 kill -TERM $program
 wait $program

@@ -72,6 +72,7 @@ constexpr char kDayFunctions[] = R"sh(DAY=$(dirname "$SHOT")
 shown() {
   shown_until=$(($(date +%s) + 40))  # wait_for has a deadline of its own in until_time
   while :; do
+    wait_idle $pid
     "$GRAB" "$DAY/shot-$1.png"
     : > "$DAY/ready-$1"
     wait_for 30 test -e "$DAY/verdict-$1" || { echo "no verdict on step $1" >&2; exit 5; }

@@ -30,6 +30,7 @@ wait_for 20 xdotool search --onlyvisible --name "^Open Document$"
 dialog=$(xdotool search --onlyvisible --name "^Open Document$" | head -n 1)
 sleep 2
 xdotool getwindowgeometry --shell "$dialog" > "$OUT/geometry"
+wait_idle $program
 "$GRAB" "$OUT/dialog.png"
 xdotool windowfocus --sync "$dialog"
 xdotool key alt+f

@@ -44,6 +44,7 @@ xdotool type --delay 80 fox
 xdotool key --delay 150 alt+r ctrl+a
 xdotool type --delay 80 cat
 sleep 0.5
+wait_idle $program
 "$GRAB" "$OUT/replace-page.png"
 xdotool key alt+a
 if wait_for 15 xdotool search --onlyvisible --name "^Information$"; then
@@ -62,6 +63,7 @@ sleep 0.5
 xdotool key --delay 200 alt+i n
 if wait_for 15 xdotool search --onlyvisible --name "^Insert Page Numbers$"; then
   sleep 1
+  wait_idle $program
   "$GRAB" "$OUT/page-numbers.png"
   xdotool key Escape
   wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Insert Page Numbers$"'

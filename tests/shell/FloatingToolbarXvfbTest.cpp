@@ -36,12 +36,14 @@ if [ -n "$toolbar" ]; then
   echo "focus=$(xdotool getwindowfocus)" >> "$OUT/toolbar"
   echo "main=$window" >> "$OUT/toolbar"
 fi
+wait_idle $program
 "$GRAB" "$OUT/open.png"
 xdotool type --delay 50 "Q"
 wait_idle $program
 xdotool mousemove --window "$window" 400 300 click 1
 wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Select object$"'
 xdotool search --onlyvisible --name "^Select object$" > "$OUT/after" 2>/dev/null
+wait_idle $program
 "$GRAB" "$OUT/closed.png"
 xdotool key ctrl+s
 wait_for 20 grep -q Q "$A"

@@ -30,6 +30,7 @@ xdotool getwindowgeometry --shell "$(main_window)" > "$OUT/before"
 xdotool key F9
 sleep 2
 xdotool getwindowgeometry --shell "$(main_window)" > "$OUT/full"
+wait_idle $program
 "$GRAB" "$OUT/full.png"
 xdotool key Escape
 sleep 2

@@ -36,6 +36,7 @@ for attempt in 1 2 3; do
   xdotool key Escape Escape
 done
 sleep 1
+wait_idle $program
 "$GRAB" "$OUT/insert-table.png"
 xdotool key --delay 150 ctrl+a 3 alt+r ctrl+a 2
 sleep 0.5

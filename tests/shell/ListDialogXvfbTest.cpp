@@ -40,11 +40,13 @@ dialog=$(xdotool search --onlyvisible --name "^List\$" | head -n 1)
 [ -n "$dialog" ] || fail "no List dialog"
 xdotool windowfocus --sync "$dialog"
 sleep 1
+wait_idle $program
 "$GRAB" "$SHOTS/list-dialog.png"
 xdotool key Home
 xdotool key --delay 100 Right Right Right Right Right Right Right Right Right
 xdotool key alt+d
 sleep 1
+wait_idle $program
 "$GRAB" "$SHOTS/list-dialog-loaded.png"
 xdotool key Return
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^List\$'" || fail "the List dialog stayed open"

@@ -35,6 +35,7 @@ xdotool key alt+s
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$box")"
 echo "open $X $Y $WIDTH $HEIGHT" >> "$OUT"
+wait_idle $pid
 "$GRAB" "$SHOT"
 # Esc keeps the copy; then the program closes.
 xdotool key Escape

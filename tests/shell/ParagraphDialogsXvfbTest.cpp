@@ -49,13 +49,16 @@ xdotool mousemove --window "$window" 500 400 click 1
 sleep 1
 xdotool key ctrl+Home
 dialog "alt+o p" "Paragraph Format"
+wait_idle $program
 "$GRAB" "$SHOTS/paragraph-format.png"
 xdotool key --delay 200 alt+a Down Return
 closed "Paragraph Format"
 dialog "alt+o t" "Tabs"
+wait_idle $program
 "$GRAB" "$SHOTS/tabs.png"
 xdotool key alt+a
 nested "Tab position"
+wait_idle $program
 "$GRAB" "$SHOTS/tab-position.png"
 xdotool type --delay 50 "2"
 xdotool key Return
@@ -77,9 +80,11 @@ for point in "211 96" "274 51" "337 96" "274 146" "274 98"; do
   xdotool click 1
   sleep 0.3
 done
+wait_idle $program
 "$GRAB" "$SHOTS/borders.png"
 xdotool key alt+s
 nested "Border Spacing"
+wait_idle $program
 "$GRAB" "$SHOTS/border-spacing.png"
 xdotool key Escape
 closed "Border Spacing"

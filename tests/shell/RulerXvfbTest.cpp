@@ -40,6 +40,7 @@ xdotool mousemove --window "$window" 136 126
 sleep 0.3
 xdotool mousemove --window "$window" 226 126
 sleep 0.5
+wait_idle $program
 "$GRAB" "$OUT/dragging.png"
 xdotool mouseup 1
 sleep 1
@@ -48,6 +49,7 @@ wait_for 20 test "$DOC" -nt "$settings"  # the save reached the file
 box=$(xdotool search --onlyvisible --name "^Save" 2>/dev/null | head -n 1)
 if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; sleep 0.3; xdotool key Return; sleep 2; fi
 xdotool key alt+v; sleep 0.7; xdotool key p; sleep 2
+wait_idle $program
 "$GRAB" "$OUT/split.png"
 kill -TERM $program
 wait $program

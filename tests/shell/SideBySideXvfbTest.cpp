@@ -27,16 +27,19 @@ namespace {
 constexpr char kScript[] = R"(xdotool mousemove --window "$window" 300 300 click 1
 sleep 1
 xdotool getwindowgeometry --shell "$window" > "$OUT/geometry"
+wait_idle $program
 "$GRAB" "$OUT/before.png"
 xdotool key alt+v
 sleep 1
 xdotool key Up Up Up Up Return
 sleep 2
+wait_idle $program
 "$GRAB" "$OUT/side-by-side.png"
 xdotool key alt+v
 sleep 1
 xdotool key Up Up Up Up Return
 sleep 2
+wait_idle $program
 "$GRAB" "$OUT/ended.png"
 for attempt in 1 2 3 4 5; do
   program_ended $program && break

@@ -26,6 +26,7 @@ dialog=$(xdotool search --onlyvisible --name "^Sounds\$" | head -n 1)
 [ -n "$dialog" ] || fail "no Sounds dialog"
 xdotool windowfocus --sync "$dialog"
 sleep 1
+wait_idle $program
 "$GRAB" "$SHOTS/sounds.png"
 xdotool key Escape
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Sounds\$'" || fail "Sounds stayed open"

@@ -30,9 +30,11 @@ TEST(SpellMarksXvfb, TheTypedMisspellingIsMarkedOnlyOnceTheSpaceEndsIt) {
   const std::string steps = R"(sleep 3
 xdotool mousemove --window "$wid" 450 420 click 1
 sleep 1
+wait_idle $pid
 "$GRAB" ")" + clicked.string() + R"("
 xdotool type --delay 80 " I saw teh"
 sleep 1.5
+wait_idle $pid
 "$GRAB" ")" + typing.string() + R"("
 xdotool type " "
 sleep 1.5

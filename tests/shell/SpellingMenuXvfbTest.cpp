@@ -69,6 +69,7 @@ xdotool mousemove --window "$wid" 450 420 click 1
 sleep 1
 xdotool type --delay 80 "I recieve mail"
 sleep 2
+wait_idle $pid
 "$GRAB" ")" + marked.string() + R"("
 wait_for 20 test -s ")" + click.string() + R"("
 read x y < ")" + click.string() + R"("
@@ -76,6 +77,7 @@ xdotool mousemove "$x" "$y"
 sleep 0.5
 xdotool click 3
 sleep 1.5
+wait_idle $pid
 "$GRAB" ")" + menu.string() + R"("
 xdotool key Return
 sleep 1

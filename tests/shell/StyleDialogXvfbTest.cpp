@@ -39,6 +39,7 @@ dialog=$(xdotool search --onlyvisible --name "^Style\$" | head -n 1)
 [ -n "$dialog" ] || fail "no Style dialog"
 xdotool windowfocus --sync "$dialog"
 sleep 1
+wait_idle $program
 "$GRAB" "$SHOTS/style-dialog.png"
 xdotool key alt+n
 wait_for 10 xdotool search --onlyvisible --name "^New Style\$" || fail "no New Style dialog"
@@ -48,6 +49,7 @@ sleep 1
 xdotool key alt+n ctrl+a
 xdotool type --delay 100 "Memo"
 sleep 1
+wait_idle $program
 "$GRAB" "$SHOTS/edit-style-dialog.png"
 xdotool key Return
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^New Style\$'" || fail "New Style stayed open"

@@ -41,6 +41,7 @@ for attempt in 1 2 3; do
   xdotool key Escape Escape
 done
 sleep 1
+wait_idle $program
 "$GRAB" "$OUT/word-count.png"
 xdotool key Return
 wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Document Statistics$"' && touch "$OUT/closed"
