@@ -15,6 +15,7 @@
 #include "base/Xml.h"
 #include "document/model/Document.h"
 #include "formats/DocumentLoader.h"
+#include "fuzz/FuzzApplication.h"
 #include "fuzz/FuzzInputFile.h"
 
 // The program's temporary folder, in the fuzz files' folder (FuzzFileFolder) and this process's
@@ -46,9 +47,10 @@ inline void RemoveFuzzTemporaryFiles() {
   }
 }
 
-// The document the options open, loaded or refused.
+// The document the options open, loaded or refused; an application stands by, as in the program,
+// for the writers that turn a picture with text into pixels.
 inline std::unique_ptr<TDoc> LoadFuzzDocument(TDocOpeningOptions& options) {
-  static const bool installed = (FuzzTemporaryFolder(), InstallDocumentLoader(), true);
+  static const bool installed = (MakeFuzzApplication(), FuzzTemporaryFolder(), InstallDocumentLoader(), true);
   (void)installed;
   auto doc = CreateWindowlessDocument();
   (void)doc->Load(options);

@@ -1,23 +1,15 @@
 // SVG pictures come from files and documents: any bytes must load, within the pixel limit, and
 // render at a small size, as the picture or as its message.
 
-#include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "fuzz/FuzzApplication.h"
 #include "platform/SvgImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Text in a picture needs the font database, which needs an application. It lives to the
-  // very end: destroyed among the other statics it would leave Qt's font caches unreachable.
-  static int argc = 1;
-  static char name[] = "fuzz_svg";
-  static char* argv[] = {name, nullptr};
-  static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
-  static const QGuiApplication* application = new QGuiApplication(argc, argv);
-  (void)offscreen;
-  (void)application;
+  MakeFuzzApplication();
   if (size > (1u << 20)) return 0;
   const platform::TDecodeLimits limits{1 << 22};
   platform::TSVGImage image;
