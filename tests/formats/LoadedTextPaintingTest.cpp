@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/layout/BoxGeometry.h"
@@ -19,6 +20,7 @@
 #include "document/layout/Pagination.h"
 #include "document/model/Document.h"
 #include "document/model/Line.h"
+#include "document/model/LoadState.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParTextPool.h"
 #include "platform/PainterCanvas.h"
@@ -39,7 +41,9 @@ struct TPaintedPage {
   platform::TBitmap image;
 };
 
-// The file loaded as the program opens it, paginated, and its first page painted as printed.
+// The file loaded as the program opens it (but read-only: other test processes read the same
+// shared files at the same time, and a file opened for writing is locked against them),
+// paginated, and its first page painted as printed.
 TPaintedPage PaintFirstPage(const fs::path& path) {
   const testsupport::TInstalledLoader loader;
   platform::TScriptedPrompts prompts;  // any question is answered with Esc
@@ -48,7 +52,10 @@ TPaintedPage PaintFirstPage(const fs::path& path) {
   TDocOpeningOptions options;
   options.fileName = path;
   options.format = TDocFormat::Detect;
-  if (!painted.doc->Load(options)) {
+  const uint16_t openModeBefore = std::exchange(OpenModeFlags, static_cast<uint16_t>(OpenModeFlags | kOpenReadOnly));
+  const bool loaded = painted.doc->Load(options);
+  OpenModeFlags = openModeBefore;
+  if (!loaded) {
     ADD_FAILURE() << path << " did not load";
     return painted;
   }
