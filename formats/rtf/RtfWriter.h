@@ -122,6 +122,9 @@ class TRtfWriter {
   std::vector<TField*> openRanges;
   TField* currentNote = nullptr;
   bool notePending = false;
+  // A note's text is being written: notes do not nest, so a reference met there (a damaged
+  // document may hold one, even to its own note) writes no note of its own.
+  bool writingNote = false;
   // The font table number of each used font per charset slot.
   std::map<THandle, std::array<int32_t, kCharsetSlotCount>> fontNumbers;
   // The picture bullets of the list table in the order written.

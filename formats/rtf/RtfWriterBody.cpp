@@ -623,7 +623,7 @@ void TRtfBodyWriter::RewriteSectionAfterField(const TField& field) {
 void TRtfBodyWriter::WriteRtfNote() {
   m_writer.notePending = false;
   TField* reference = m_writer.currentNote;
-  if (reference == nullptr || reference->partner == nullptr) return;
+  if (reference == nullptr || reference->partner == nullptr || m_writer.writingNote) return;
   TDoc& doc = m_writer.Context().doc;
   const TCharProps savedChars = m_writer.charState;
   const bool savedCapsOff = m_writer.capsOffWritten;
@@ -635,10 +635,12 @@ void TRtfBodyWriter::WriteRtfNote() {
   if (endnote) m_writer.WriteRtfKeyword(kwFtnalt);
   m_writer.ResetRtfFormat();
   const TTextRange text = FieldRange(doc, *reference->partner);
+  m_writer.writingNote = true;
   for (int32_t par = text.start.paragraph; par <= text.end.paragraph && par < doc.ParCount(); ++par) {
     const bool last = par == text.end.paragraph;
     WriteRtfParagraph(par, 0, last ? doc.Par(par).CharCount() - 1 : -1);
   }
+  m_writer.writingNote = false;
   m_writer.WriteRtfText("}");
   m_writer.charState = savedChars;
   m_writer.capsOffWritten = savedCapsOff;
