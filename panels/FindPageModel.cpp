@@ -157,7 +157,7 @@ TFindPageView TFindPageModel::Refresh(uint32_t tick, bool boxResized) {
   }
   if (SearchChanged()) InvalidateResults();
   view.status = CheckFindInput();
-  if (!boxResized && EditPending() && platform::TickDiff(tick, m_editTick) < kEditPauseMs) {
+  if (!boxResized && PauseLeft(tick) > 0) {
     // The list stays as it was until the pause after typing.
     view.resultsLabel = m_shown.resultsLabel;
     view.resultsText = m_shown.resultsText;
